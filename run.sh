@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the game: in a window where a
+# display exists, otherwise headless, writing a screenshot.
+set -euo pipefail
+cd "$(dirname "$0")"
+./tools/install-deps.sh
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build/halvaro "$@"
+fi
+echo "halvaro: no display; running headless"
+exec build/halvaro --headless --scene Sandbox --seconds 5 --screenshot build/screenshot.png "$@"
