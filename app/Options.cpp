@@ -1,0 +1,74 @@
+#include "app/Options.h"
+
+#include <cstdlib>
+
+namespace halvaro {
+
+std::string optionsHelp() {
+  return R"(Usage: halvaro [options]
+
+  --scene NAME        start in scene NAME (a file NAME.json of the scenes folder)
+  --scenes DIR        read scenes from DIR instead of the game's scenes folder
+  --data-dir DIR      keep stored settings in DIR (default $XDG_DATA_HOME/halvaro)
+  --headless          run without a window, with a fixed frame time
+  --script FILE       headless: play the input timeline in FILE (docs/scripts.md)
+  --seconds S         headless: run S seconds of frames (default: until the script ends, else 10)
+  --frames N          headless: run N frames
+  --dt SECONDS        headless: the frame time (default 0.0166667)
+  --hash              print one hash of the whole scene state at the end
+  --print EXPR        print EXPR = VALUE at the end (repeatable), e.g.
+                      --print MenuSceneSym.canvasCompact.enabled
+                      --print Level/Truck:ZKTTruckController.speedTruck.text
+  --screenshot FILE   write a PNG of the last frame (headless draws offscreen)
+  --size WxH          window or offscreen size in pixels (default 1280x720)
+  --help              this list
+)";
+}
+
+bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string* out) {
+      if (i + 1 >= argc) return *error = a + " needs a value", false;
+      *out = argv[++i];
+      return true;
+    };
+    auto number = [&](double* out) {
+      std::string v;
+      if (!value(&v)) return false;
+      char* end = nullptr;
+      *out = std::strtod(v.c_str(), &end);
+      if (end == v.c_str() || *end || *out < 0) return *error = a + ": \"" + v + "\" is not a positive number", false;
+      return true;
+    };
+    std::string text;
+    double d = 0;
+    if (a == "--help" || a == "-h") o->help = true;
+    else if (a == "--headless") o->headless = true;
+    else if (a == "--hash") o->hash = true;
+    else if (a == "--scene") { if (!value(&o->scene)) return false; }
+    else if (a == "--scenes") { if (!value(&o->scenesDir)) return false; }
+    else if (a == "--data-dir") { if (!value(&o->dataDir)) return false; }
+    else if (a == "--script") { if (!value(&o->script)) return false; }
+    else if (a == "--screenshot") { if (!value(&o->screenshot)) return false; }
+    else if (a == "--print") { if (!value(&text)) return false; o->prints.push_back(text); }
+    else if (a == "--seconds") { if (!number(&o->seconds)) return false; }
+    else if (a == "--frames") { if (!number(&d)) return false; o->frames = static_cast<long>(d); }
+    else if (a == "--dt") {
+      if (!number(&o->dt)) return false;
+      if (o->dt <= 0 || o->dt > 1) return *error = "--dt: the frame time is between 0 and 1 second", false;
+    } else if (a == "--size") {
+      if (!value(&text)) return false;
+      int w = 0, h = 0;
+      char x = 0;
+      if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 || w > 8192 || h > 8192)
+        return *error = "--size: \"" + text + "\" is not WxH (64..8192 pixels each)", false;
+      o->width = w, o->height = h;
+    } else {
+      return *error = "unknown option \"" + a + "\" (see --help)", false;
+    }
+  }
+  return true;
+}
+
+}  // namespace halvaro

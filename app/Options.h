@@ -1,0 +1,29 @@
+// Command-line options of the game binary.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace halvaro {
+
+struct Options {
+  std::string scene;              // "" = the default first scene
+  std::string scenesDir;          // "" = the game's scenes folder
+  std::string dataDir;            // "" = the user's data folder
+  bool headless = false;
+  std::string script;
+  double seconds = -1;            // headless run length; -1 = until the script ends or 10 s
+  long frames = -1;
+  double dt = 1.0 / 60.0;         // headless frame time, seconds
+  bool hash = false;
+  std::vector<std::string> prints;
+  std::string screenshot;         // PNG written after the run
+  int width = 1280, height = 720;
+  bool help = false;
+};
+
+// Returns false with *error naming the option when the command line is wrong.
+bool parseOptions(int argc, char** argv, Options* options, std::string* error);
+std::string optionsHelp();
+
+}  // namespace halvaro

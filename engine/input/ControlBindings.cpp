@@ -1,0 +1,89 @@
+#include "engine/input/ControlBindings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace halvaro {
+
+namespace {
+using Json = nlohmann::json;
+
+bool readKeys(const Json& j, std::vector<Key>& out, std::string* err) {
+  if (!j.is_array()) return *err = "expected a list of key names", false;
+  for (auto& k : j) {
+    auto key = k.is_string() ? keyFromName(k.get<std::string>()) : std::nullopt;
+    if (!key) return *err = "unknown key " + k.dump(), false;
+    out.push_back(*key);
+  }
+  return true;
+}
+
+template <class E>
+bool readPad(const Json& j, std::vector<E>& out, bool (*parse)(std::string_view, E*), std::string* err) {
+  if (!j.is_array()) return *err = "expected a list of gamepad names", false;
+  for (auto& n : j) {
+    E e;
+    if (!n.is_string() || !parse(n.get<std::string>(), &e)) return *err = "unknown gamepad name " + n.dump(), false;
+    out.push_back(e);
+  }
+  return true;
+}
+}  // namespace
+
+bool ControlBindings::loadFile(const std::string& path, std::string* error) {
+  std::ifstream in(path);
+  if (!in) return *error = path + ": cannot be read", false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return loadText(ss.str(), path, error);
+}
+
+bool ControlBindings::loadText(const std::string& text, const std::string& file, std::string* error) {
+  Json root = Json::parse(text, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) return *error = file + ": not a JSON object", false;
+  for (auto& [section, entries] : root.items()) {
+    if (section != "axes" && section != "buttons") return *error = file + ": unknown section \"" + section + "\"", false;
+    for (auto& [name, spec] : entries.items()) {
+      std::string where = file + ": " + section + " \"" + name + "\"", err;
+      if (!spec.is_object()) return *error = where + ": expected an object", false;
+      bool ok = true;
+      if (section == "axes") {
+        AxisBinding b;
+        for (auto& [field, v] : spec.items()) {
+          if (field == "positive") ok = readKeys(v, b.positive, &err);
+          else if (field == "negative") ok = readKeys(v, b.negative, &err);
+          else if (field == "gamepadAxes") ok = readPad(v, b.gamepadAxes, gamepadAxisFromName, &err);
+          else if (field == "gamepadPositive") ok = readPad(v, b.gamepadPositive, gamepadButtonFromName, &err);
+          else if (field == "gamepadNegative") ok = readPad(v, b.gamepadNegative, gamepadButtonFromName, &err);
+          else if (field == "invertGamepad" && v.is_boolean()) b.invertGamepad = v.get<bool>();
+          else ok = false, err = "unknown field \"" + field + "\"";
+          if (!ok) return *error = where + ", field \"" + field + "\": " + err, false;
+        }
+        axes_[name] = b;
+      } else {
+        ButtonBinding b;
+        for (auto& [field, v] : spec.items()) {
+          if (field == "keys") ok = readKeys(v, b.keys, &err);
+          else if (field == "gamepad") ok = readPad(v, b.gamepadButtons, gamepadButtonFromName, &err);
+          else ok = false, err = "unknown field \"" + field + "\"";
+          if (!ok) return *error = where + ", field \"" + field + "\": " + err, false;
+        }
+        buttons_[name] = b;
+      }
+    }
+  }
+  return true;
+}
+
+const AxisBinding* ControlBindings::axis(const std::string& name) const {
+  auto it = axes_.find(name);
+  return it == axes_.end() ? nullptr : &it->second;
+}
+
+const ButtonBinding* ControlBindings::button(const std::string& name) const {
+  auto it = buttons_.find(name);
+  return it == buttons_.end() ? nullptr : &it->second;
+}
+
+}  // namespace halvaro

@@ -1,0 +1,66 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace halvaro {
+
+namespace {
+constexpr const char* kAxisNames[] = {"LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"};
+constexpr const char* kButtonNames[] = {"A", "B", "X", "Y", "LeftBumper", "RightBumper", "Back", "Start",
+                                        "Guide", "LeftThumb", "RightThumb", "DpadUp", "DpadRight",
+                                        "DpadDown", "DpadLeft"};
+}  // namespace
+
+bool gamepadAxisFromName(std::string_view name, GamepadAxis* out) {
+  for (int i = 0; i < static_cast<int>(GamepadAxis::Count); ++i)
+    if (name == kAxisNames[i]) return *out = static_cast<GamepadAxis>(i), true;
+  return false;
+}
+
+bool gamepadButtonFromName(std::string_view name, GamepadButton* out) {
+  for (int i = 0; i < static_cast<int>(GamepadButton::Count); ++i)
+    if (name == kButtonNames[i]) return *out = static_cast<GamepadButton>(i), true;
+  return false;
+}
+
+void Input::capture(float realDt) {
+  before_ = now_;
+  now_ = raw_.keys;
+  pointerDelta_ = havePointer_ ? raw_.pointer - lastPointer_ : Vec2(0, 0);
+  lastPointer_ = raw_.pointer;
+  havePointer_ = true;
+  scroll_ = raw_.scroll;
+  raw_.scroll = 0;
+  pointerTakenByUi = false;
+
+  std::vector<Touch> next;
+  for (const auto& f : raw_.fingers) {
+    Touch t;
+    t.fingerId = f.id;
+    t.position = f.position;
+    t.deltaTime = realDt;
+    auto old = std::find_if(lastFingers_.begin(), lastFingers_.end(), [&](auto& o) { return o.id == f.id; });
+    if (old == lastFingers_.end()) {
+      t.phase = TouchPhase::Began;
+    } else {
+      t.deltaPosition = f.position - old->position;
+      t.phase = t.deltaPosition == Vec2(0, 0) ? TouchPhase::Stationary : TouchPhase::Moved;
+    }
+    next.push_back(t);
+  }
+  for (const auto& o : lastFingers_) {  // lifted since the last frame: reported once as ended
+    bool still = std::any_of(raw_.fingers.begin(), raw_.fingers.end(), [&](auto& f) { return f.id == o.id; });
+    if (!still) next.push_back(Touch{o.id, o.position, {0, 0}, realDt, TouchPhase::Ended});
+  }
+  touches_ = std::move(next);
+  lastFingers_ = raw_.fingers;
+}
+
+float Input::axis(std::string_view name) const {
+  if (name == "Mouse X") return pointerDelta_.x * 0.1f;
+  if (name == "Mouse Y") return pointerDelta_.y * 0.1f;
+  if (name == "Mouse ScrollWheel") return scroll_ * 0.1f;
+  return 0;
+}
+
+}  // namespace halvaro

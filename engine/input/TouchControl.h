@@ -1,0 +1,53 @@
+// The on-screen touch controls that define a scene's virtual axes and buttons.
+// Each sits on a UI object (with a RectTransform for its place on screen); the
+// renderer draws them and turns touches on them into values.
+#pragma once
+
+#include <string>
+
+#include "engine/input/VirtualControls.h"
+#include "engine/scene/Component.h"
+
+namespace halvaro {
+
+template <class T>
+class ClassInfo;
+
+class TouchControl : public Component {
+ public:
+  // Registers the control names this component defines.
+  virtual void define(VirtualControls& controls) = 0;
+  // Drawn and touchable: enabled, active, on an enabled canvas.
+  bool shownOnScreen() const;
+};
+
+// A thumb stick: two axes at once (for example "HoriManejo" and "VertiManejo").
+class TouchStick : public TouchControl {
+ public:
+  std::string horizontalAxis;  // may be empty
+  std::string verticalAxis;    // may be empty
+  std::string label;
+  void define(VirtualControls& controls) override;
+  static void describe(ClassInfo<TouchStick>& c);
+};
+
+// An arrow pad for one axis: two arrows (left/right or up/down).
+class TouchAxis : public TouchControl {
+ public:
+  std::string axisName;
+  AxisOrientation orientation = AxisOrientation::Horizontal;
+  std::string label;
+  void define(VirtualControls& controls) override;
+  static void describe(ClassInfo<TouchAxis>& c);
+};
+
+// A push button (for example "freno", "ButtonHook").
+class TouchButton : public TouchControl {
+ public:
+  std::string buttonName;
+  std::string label;
+  void define(VirtualControls& controls) override;
+  static void describe(ClassInfo<TouchButton>& c);
+};
+
+}  // namespace halvaro

@@ -1,0 +1,149 @@
+#include "engine/input/VirtualControls.h"
+
+#include <algorithm>
+
+#include "engine/input/ControlBindings.h"
+#include "engine/input/Input.h"
+#include "engine/input/TouchControl.h"
+#include "engine/scene/Log.h"
+
+namespace halvaro {
+
+void VirtualControls::warnUndefined(std::string_view name) {
+  if (warned_.insert(std::string(name)).second)
+    Log::warning("touch controls: the scene defines no control named \"" + std::string(name) + "\"");
+}
+
+float VirtualControls::axis(std::string_view name) {
+  auto it = axes_.find(name);
+  if (it == axes_.end()) return warnUndefined(name), 0.0f;
+  return it->second.value;
+}
+
+bool VirtualControls::direction(std::string_view name, AxisOrientation o, int sign) {
+  auto it = axes_.find(name);
+  if (it == axes_.end()) return warnUndefined(name), false;
+  if (it->second.orientation != o) return false;
+  return sign > 0 ? it->second.value > kDeadZone : it->second.value < -kDeadZone;
+}
+
+bool VirtualControls::buttonHeld(std::string_view name) {
+  auto it = buttons_.find(name);
+  if (it == buttons_.end()) return warnUndefined(name), false;
+  return it->second.now;
+}
+
+bool VirtualControls::buttonDown(std::string_view name) {
+  auto it = buttons_.find(name);
+  if (it == buttons_.end()) return warnUndefined(name), false;
+  return it->second.now && !it->second.before;
+}
+
+bool VirtualControls::buttonUp(std::string_view name) {
+  auto it = buttons_.find(name);
+  if (it == buttons_.end()) return warnUndefined(name), false;
+  return !it->second.now && it->second.before;
+}
+
+void VirtualControls::setVisible(std::string_view name, bool visible) {
+  bool found = false;
+  if (auto it = axes_.find(name); it != axes_.end()) it->second.visible = visible, found = true;
+  if (auto it = buttons_.find(name); it != buttons_.end()) it->second.visible = visible, found = true;
+  if (!found) warnUndefined(name);
+}
+
+bool VirtualControls::visible(std::string_view name) const {
+  if (auto it = axes_.find(name); it != axes_.end()) return it->second.visible;
+  if (auto it = buttons_.find(name); it != buttons_.end()) return it->second.visible;
+  return false;
+}
+
+bool VirtualControls::anyShown(const std::vector<Ref<TouchControl>>& owners) {
+  return std::any_of(owners.begin(), owners.end(), [](auto& r) { return r && r->shownOnScreen(); });
+}
+
+bool VirtualControls::shown(std::string_view name) const {
+  if (auto it = axes_.find(name); it != axes_.end()) return it->second.visible && anyShown(it->second.owners);
+  if (auto it = buttons_.find(name); it != buttons_.end()) return it->second.visible && anyShown(it->second.owners);
+  return false;
+}
+
+bool VirtualControls::defines(std::string_view name) const {
+  return axes_.count(name) > 0 || buttons_.count(name) > 0;
+}
+
+void VirtualControls::setTouchAxis(const std::string& name, float value) {
+  if (auto it = axes_.find(name); it != axes_.end()) it->second.touch = std::clamp(value, -1.0f, 1.0f);
+}
+void VirtualControls::setTouchButton(const std::string& name, bool down) {
+  if (auto it = buttons_.find(name); it != buttons_.end()) it->second.touch = down;
+}
+void VirtualControls::setScriptAxis(const std::string& name, float value) {
+  if (auto it = axes_.find(name); it != axes_.end()) {
+    it->second.script = std::clamp(value, -1.0f, 1.0f);
+    it->second.scripted = value != 0;
+  }
+}
+void VirtualControls::setScriptButton(const std::string& name, bool down) {
+  if (auto it = buttons_.find(name); it != buttons_.end()) it->second.script = down;
+}
+
+void VirtualControls::defineAxis(const std::string& name, AxisOrientation orientation, TouchControl* owner) {
+  Axis& a = axes_[name];
+  a.orientation = orientation;
+  if (owner) a.owners.push_back(Ref<TouchControl>(owner));
+}
+
+void VirtualControls::defineButton(const std::string& name, TouchControl* owner) {
+  Button& b = buttons_[name];
+  if (owner) b.owners.push_back(Ref<TouchControl>(owner));
+}
+
+void VirtualControls::capture(const Input& input, const ControlBindings* bindings) {
+  for (auto& [name, a] : axes_) {
+    float v = a.touch;
+    bool live = a.visible && anyShown(a.owners);
+    if (!live) v = a.touch = 0;  // a hidden stick springs back
+    if (const AxisBinding* b = bindings ? bindings->axis(name) : nullptr; b && live) {
+      for (Key k : b->positive) v += input.key(k) ? 1.0f : 0.0f;
+      for (Key k : b->negative) v -= input.key(k) ? 1.0f : 0.0f;
+      const GamepadState& pad = input.gamepad();
+      if (pad.connected) {
+        for (GamepadAxis g : b->gamepadAxes) {
+          float p = pad.axes[static_cast<int>(g)];
+          if (std::abs(p) > 0.15f) v += b->invertGamepad ? -p : p;  // ignore stick drift
+        }
+        for (GamepadButton g : b->gamepadPositive) v += pad.buttons[static_cast<int>(g)] ? 1.0f : 0.0f;
+        for (GamepadButton g : b->gamepadNegative) v -= pad.buttons[static_cast<int>(g)] ? 1.0f : 0.0f;
+      }
+    }
+    if (a.scripted) v = a.script;
+    a.value = std::clamp(v, -1.0f, 1.0f);
+  }
+  for (auto& [name, b] : buttons_) {
+    bool live = b.visible && anyShown(b.owners);
+    if (!live) b.touch = false;
+    bool down = b.touch || b.script;
+    if (const ButtonBinding* bb = bindings ? bindings->button(name) : nullptr; bb && live) {
+      for (Key k : bb->keys) down = down || input.key(k);
+      if (input.gamepad().connected)
+        for (GamepadButton g : bb->gamepadButtons) down = down || input.gamepad().buttons[static_cast<int>(g)];
+    }
+    b.before = b.now;
+    b.now = down;
+  }
+}
+
+std::vector<std::string> VirtualControls::axisNames() const {
+  std::vector<std::string> out;
+  for (auto& [n, a] : axes_) out.push_back(n);
+  return out;
+}
+
+std::vector<std::string> VirtualControls::buttonNames() const {
+  std::vector<std::string> out;
+  for (auto& [n, b] : buttons_) out.push_back(n);
+  return out;
+}
+
+}  // namespace halvaro

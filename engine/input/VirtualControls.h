@@ -1,0 +1,81 @@
+// The named virtual axes and buttons of a scene (the touch controls). The scene
+// defines them with TouchStick, TouchAxis and TouchButton components; a name the
+// scene does not define reads neutral and is warned about once.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Ref.h"
+
+namespace halvaro {
+
+class Input;
+class ControlBindings;
+class TouchControl;
+
+enum class AxisOrientation { Horizontal, Vertical };
+
+class VirtualControls {
+ public:
+  static constexpr float kDeadZone = 0.2f;  // deflection past which a direction counts as pressed
+
+  // --- Reading, once a frame, by control name (compared exactly) ---
+  float axis(std::string_view name);
+  bool axisUp(std::string_view name) { return direction(name, AxisOrientation::Vertical, +1); }
+  bool axisDown(std::string_view name) { return direction(name, AxisOrientation::Vertical, -1); }
+  bool axisRight(std::string_view name) { return direction(name, AxisOrientation::Horizontal, +1); }
+  bool axisLeft(std::string_view name) { return direction(name, AxisOrientation::Horizontal, -1); }
+  bool buttonHeld(std::string_view name);
+  bool buttonDown(std::string_view name);  // pressed this frame
+  bool buttonUp(std::string_view name);    // released this frame
+
+  // Shows or hides every on-screen control of that name. A hidden control cannot be
+  // touched and its keyboard and gamepad bindings rest.
+  void setVisible(std::string_view name, bool visible);
+  bool visible(std::string_view name) const;
+  // Visible, and at least one of its on-screen controls is shown (active, enabled, on an
+  // enabled canvas).
+  bool shown(std::string_view name) const;
+  bool defines(std::string_view name) const;
+
+  // --- Sources of a frame's values ---
+  void setTouchAxis(const std::string& name, float value);  // from the on-screen stick or pad
+  void setTouchButton(const std::string& name, bool down);
+  void setScriptAxis(const std::string& name, float value);  // from a script: held until changed
+  void setScriptButton(const std::string& name, bool down);
+
+  // --- Used by the engine ---
+  void defineAxis(const std::string& name, AxisOrientation orientation, TouchControl* owner);
+  void defineButton(const std::string& name, TouchControl* owner);
+  // Combines touch, script, keyboard and gamepad into this frame's values and edges.
+  void capture(const Input& input, const ControlBindings* bindings);
+  std::vector<std::string> axisNames() const;
+  std::vector<std::string> buttonNames() const;
+
+ private:
+  struct Axis {
+    AxisOrientation orientation = AxisOrientation::Horizontal;
+    float value = 0, touch = 0, script = 0;
+    bool scripted = false;
+    bool visible = true;
+    std::vector<Ref<TouchControl>> owners;
+  };
+  struct Button {
+    bool now = false, before = false, touch = false, script = false;
+    bool visible = true;
+    std::vector<Ref<TouchControl>> owners;
+  };
+  bool direction(std::string_view name, AxisOrientation o, int sign);
+  void warnUndefined(std::string_view name);
+  static bool anyShown(const std::vector<Ref<TouchControl>>& owners);
+
+  std::map<std::string, Axis, std::less<>> axes_;
+  std::map<std::string, Button, std::less<>> buttons_;
+  std::set<std::string, std::less<>> warned_;
+};
+
+}  // namespace halvaro

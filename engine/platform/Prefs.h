@@ -1,0 +1,34 @@
+// The stored settings: integer values by key, kept on the device between runs.
+// Saved atomically after every change (temporary file, flush, rename). A corrupt or
+// truncated file is moved aside with one warning, and the store starts empty.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace halvaro {
+
+class Prefs {
+ public:
+  // `file` is the store's path; an empty path keeps everything in memory.
+  explicit Prefs(std::string file);
+
+  int getInt(const std::string& key, int fallback = 0) const;
+  void setInt(const std::string& key, int value);
+  bool hasKey(const std::string& key) const { return values_.count(key) > 0; }
+  void deleteAll();
+  const std::string& file() const { return file_; }
+
+  // Writes the store now; false (with a logged error) when the disk refused.
+  bool save() const;
+
+ private:
+  void load();
+  std::string file_;
+  std::map<std::string, int> values_;
+};
+
+// $XDG_DATA_HOME/halvaro, else ~/.local/share/halvaro.
+std::string defaultDataDir();
+
+}  // namespace halvaro

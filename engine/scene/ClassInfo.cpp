@@ -1,0 +1,111 @@
+#include "engine/scene/ClassInfo.h"
+
+#include "engine/scene/Scene.h"
+
+namespace halvaro {
+
+const FieldInfo* ClassInfoBase::field(std::string_view name) const {
+  for (auto& f : fields_)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+const OperationInfo* ClassInfoBase::operation(std::string_view name) const {
+  for (auto& o : operations_)
+    if (o.name == name) return &o;
+  return nullptr;
+}
+
+const SequenceInfo* ClassInfoBase::sequence(std::string_view name) const {
+  for (auto& s : sequences_)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+const ClassInfoBase* ComponentRegistry::find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+const ClassInfoBase* ComponentRegistry::find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+// --- Field reading helpers ---
+
+std::string readNumbers(const Json& j, float* out, int n) {
+  std::string want = "expected a list of " + std::to_string(n) + " numbers";
+  if (!j.is_array() || static_cast<int>(j.size()) != n) return want;
+  for (int i = 0; i < n; ++i) {
+    if (!j[i].is_number()) return want;
+    out[i] = j[i].get<float>();
+  }
+  return "";
+}
+
+std::string FieldTraits<Color32>::read(const Json& j, Color32& c, LoadContext&) {
+  const char* want = "expected a colour [r, g, b, a] of whole numbers 0..255";
+  if (!j.is_array() || (j.size() != 4 && j.size() != 3)) return want;
+  uint8_t v[4] = {255, 255, 255, 255};
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number_integer() || j[i].get<int>() < 0 || j[i].get<int>() > 255) return want;
+    v[i] = static_cast<uint8_t>(j[i].get<int>());
+  }
+  c = {v[0], v[1], v[2], v[3]};
+  return "";
+}
+
+std::string FieldTraits<Key>::read(const Json& j, Key& k, LoadContext&) {
+  auto key = j.is_string() ? keyFromName(j.get<std::string>()) : std::nullopt;
+  if (!key) return "unknown key " + j.dump() + " (see docs/controls.md for the key names)";
+  k = *key;
+  return "";
+}
+
+Object* LoadContext::resolveObject(const Json& value, std::string* error) const {
+  if (!value.is_string()) return *error = "expected an object path", nullptr;
+  std::string path = value.get<std::string>();
+  if (size_t hash = path.find('#'); hash != std::string::npos) path.resize(hash);
+  Object* o = nullptr;
+  if (path == "." || path.rfind("./", 0) == 0) {
+    if (!relativeRoot) return *error = "\"" + path + "\" is relative, but not inside a prefab", nullptr;
+    o = path == "." ? relativeRoot : relativeRoot->find(path.substr(2));
+  } else {
+    o = scene.find(path);
+  }
+  if (!o) *error = "no object at path \"" + path + "\"";
+  return o;
+}
+
+Component* LoadContext::resolveComponent(const Json& value, const std::function<bool(const Component&)>& matches,
+                                         const std::string& typeName, std::string* error) const {
+  Object* o = resolveObject(value, error);
+  if (!o) return nullptr;
+  std::string text = value.get<std::string>();
+  int index = 0;
+  if (size_t hash = text.find('#'); hash != std::string::npos) index = std::atoi(text.c_str() + hash + 1);
+  int seen = 0;
+  for (auto& c : o->components())
+    if (matches(*c) && seen++ == index) return c.get();
+  *error = "object \"" + o->path() + "\" has no " + typeName + (index ? " #" + std::to_string(index) : "");
+  return nullptr;
+}
+
+std::string LoadContext::typeName(std::type_index type) const {
+  const ClassInfoBase* info = registry.find(type);
+  return info ? info->name() : "component of the needed kind";
+}
+
+Json componentPath(const Component* c) {
+  if (!c) return nullptr;
+  std::string path = c->object().path();
+  int index = 0;
+  for (auto& other : c->object().components()) {
+    if (other.get() == c) break;
+    if (&other->classInfo() == &c->classInfo()) ++index;
+  }
+  return index ? path + "#" + std::to_string(index) : path;
+}
+
+}  // namespace halvaro

@@ -1,0 +1,89 @@
+#include "engine/scene/Engine.h"
+
+#include <utility>
+
+#include "engine/scene/ClassInfo.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace halvaro {
+
+Engine::Engine(EngineSettings settings, const ComponentRegistry& registry)
+    : settings_(std::move(settings)), registry_(registry) {
+  prefs_ = std::make_unique<Prefs>(settings_.prefsFile);
+  platform_ = std::make_unique<Platform>();
+  if (!settings_.bindingsFile.empty()) {
+    std::string err;
+    if (!bindings_.loadFile(settings_.bindingsFile, &err)) Log::error(err);
+  }
+}
+
+Engine::~Engine() { scene_.reset(); }
+
+void Engine::addSystem(const std::string& section, SystemFactory factory) {
+  if (!factories_.count(section)) factoryOrder_.push_back(section);
+  factories_[section] = std::move(factory);
+}
+
+bool Engine::loadScene(const std::string& name, std::string* error) {
+  std::string text, file;
+  if (!SceneLoader::readSceneFile(settings_.scenesDir, name, &text, &file, error)) return false;
+  return loadSceneText(file, text, error) ? true : false;
+}
+
+bool Engine::loadSceneText(const std::string& name, const std::string& text, std::string* error) {
+  // The old scene goes first, so that nothing of it lives on in the new one.
+  std::string sceneName = SceneLoader::sceneNameOf(name);
+  auto fresh = std::make_unique<Scene>(*this, sceneName, registry_);
+  for (auto& section : factoryOrder_) fresh->addSystem(factories_[section](*fresh));
+  SceneLoader loader(registry_, factories_, factoryOrder_);
+  if (!loader.load(*fresh, text, name, error)) return false;
+  scene_.reset();
+  scene_ = std::move(fresh);
+  accumulator_ = 0;
+  for (auto& s : scene_->systems()) s->onSceneLoaded();
+  return true;
+}
+
+void Engine::runFrame(float realDt) {
+  ++frames_;
+  realTime_ += realDt;
+  Scene* current = scene_.get();
+  Scene& scene = *current;
+  const float dt = realDt * timeScale_;  // the time scale applies here, and only here
+
+  // 1. Input: one capture per frame; edges are between this capture and the last.
+  input_.capture(realDt);
+  scene.controls().capture(input_, &bindings_);
+
+  // 2. UI presses of this frame (HUD, then scripted).
+  scene.beginFrame(dt);
+  if (uiHandler_) uiHandler_(*this);
+  for (auto& action : std::exchange(posted_, {})) action();
+
+  // 3. Fixed steps from the accumulator, capped so a slow frame cannot snowball.
+  accumulator_ += std::min(dt, settings_.maxFrameTime);
+  const float fixedDt = settings_.fixedDeltaTime;
+  while (accumulator_ + 1e-9 >= fixedDt) {
+    scene.fixedStep(fixedDt);
+    accumulator_ -= fixedDt;
+  }
+
+  // 4. Per-frame steps, 5. timed sequences, 6. late steps.
+  scene.update(dt);
+  scene.resumeSequences();
+  scene.lateUpdate(dt);
+
+  // 7. Deferred destruction, 8. drawing and sound.
+  scene.destroyPending();
+  scene.frameEnd(dt);
+
+  // 9. A scene load asked for during the frame replaces the scene now.
+  if (!pendingScene_.empty()) {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    std::string err;
+    if (!loadScene(name, &err)) Log::error("cannot load scene \"" + name + "\": " + err);
+  }
+}
+
+}  // namespace halvaro

@@ -1,0 +1,91 @@
+// The engine: the current scene, the frame loop, the time scale, input, the stored
+// settings and the device services. One per run.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/input/ControlBindings.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/Scene.h"
+
+namespace halvaro {
+
+class ComponentRegistry;
+
+struct EngineSettings {
+  float fixedDeltaTime = 0.02f;  // seconds per fixed step
+  float maxFrameTime = 0.25f;    // seconds: a longer frame runs only this much physics
+  std::string scenesDir = "scenes";
+  std::string prefsFile;         // "" keeps stored settings in memory
+  std::string bindingsFile;      // keyboard and gamepad table; "" for none
+};
+
+class Engine {
+ public:
+  using SystemFactory = std::function<std::unique_ptr<SceneSystem>(Scene&)>;
+
+  Engine(EngineSettings settings, const ComponentRegistry& registry);
+  ~Engine();
+
+  // A system every scene gets; `section` is its key in scene files ("physics").
+  void addSystem(const std::string& section, SystemFactory factory);
+
+  // Loads a scene now, replacing the current one. On a bad file returns false with
+  // the error (file, object, component, field) and keeps the current scene.
+  bool loadScene(const std::string& name, std::string* error);
+  bool loadSceneText(const std::string& name, const std::string& text, std::string* error);
+  // Replaces the scene at the end of the current frame (what game code calls).
+  void requestScene(const std::string& name) { pendingScene_ = name; }
+  const std::string& pendingScene() const { return pendingScene_; }
+
+  // One frame of `realDt` seconds: see Scene.h for the order of its phases.
+  void runFrame(float realDt);
+
+  // Runs inside the next frame, right after input capture: the HUD's clicks, and the
+  // actions of scripts, land there as a finger's press would.
+  void post(std::function<void()> action) { posted_.push_back(std::move(action)); }
+  // Called every frame at that same point (the HUD turns touches into presses there).
+  void setUiHandler(std::function<void(Engine&)> handler) { uiHandler_ = std::move(handler); }
+
+  Scene* scene() const { return scene_.get(); }
+  Input& input() { return input_; }
+  Prefs& prefs() { return *prefs_; }
+  Platform& platform() { return *platform_; }
+  void setPlatform(std::unique_ptr<Platform> p) { platform_ = std::move(p); }
+  const ControlBindings& bindings() const { return bindings_; }
+  const EngineSettings& settings() const { return settings_; }
+  const ComponentRegistry& registry() const { return registry_; }
+  const std::map<std::string, SystemFactory>& systemFactories() const { return factories_; }
+
+  // The global time scale: survives scene loads; 0 stops fixed steps and scaled time.
+  float timeScale() const { return timeScale_; }
+  void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  uint64_t frameCount() const { return frames_; }
+  double realTime() const { return realTime_; }
+
+ private:
+  EngineSettings settings_;
+  const ComponentRegistry& registry_;
+  std::map<std::string, SystemFactory> factories_;
+  std::vector<std::string> factoryOrder_;
+  std::unique_ptr<Scene> scene_;
+  std::string pendingScene_;
+  Input input_;
+  ControlBindings bindings_;
+  std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<Platform> platform_;
+  std::vector<std::function<void()>> posted_;
+  std::function<void(Engine&)> uiHandler_;
+  float timeScale_ = 1;
+  double accumulator_ = 0;
+  uint64_t frames_ = 0;
+  double realTime_ = 0;
+  friend class SceneLoader;
+};
+
+}  // namespace halvaro

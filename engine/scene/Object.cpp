@@ -1,0 +1,105 @@
+#include "engine/scene/Object.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/scene/ClassInfo.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
+
+namespace halvaro {
+
+Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+Object::~Object() { life_->alive = false; }
+
+void Object::setLayer(int layer) {
+  assert(layer >= 0 && layer < 32 && "layers are 0..31");
+  layer_ = layer;
+}
+
+bool Object::activeInHierarchy() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->activeSelf_) return false;
+  return true;
+}
+
+bool Object::isDescendantOf(const Object* ancestor) const {
+  for (const Object* o = parent_; o; o = o->parent_)
+    if (o == ancestor) return true;
+  return false;
+}
+
+void Object::setParent(Object* parent, bool keepWorldPose) {
+  assert(parent != this && !(parent && parent->isDescendantOf(this)) && "a parent cannot be its own descendant");
+  if (parent == parent_) return;
+  Vec3 worldPos = position();
+  Quat worldRot = rotation();
+  auto& oldList = parent_ ? parent_->children_ : scene_->roots_;
+  oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
+  parent_ = parent;
+  (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
+  if (keepWorldPose) setPose(worldPos, worldRot);
+}
+
+Object* Object::find(std::string_view path) const {
+  const Object* at = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    const Object* next = nullptr;
+    for (Object* c : at->children_)
+      if (c->name_ == head && !c->destroyPending_) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<Object*>(at);
+}
+
+std::string Object::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
+
+Mat4 Object::localToWorld() const {
+  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1.0f), localScale_);
+  return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Vec3 Object::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+
+Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+Vec3 Object::inverseTransformPoint(const Vec3& world) const {
+  return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1));
+}
+
+void Object::setPosition(const Vec3& world) {
+  localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+void Object::setRotation(const Quat& world) {
+  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+}
+
+void Object::setPose(const Vec3& worldPosition, const Quat& worldRotation) {
+  setPosition(worldPosition);
+  setRotation(worldRotation);
+}
+
+Component* Object::addComponent(std::type_index type) {
+  const ClassInfoBase* info = scene_->registry().find(type);
+  assert(info && "addComponent: the component class is not registered");
+  components_.push_back(info->create());
+  Component* c = components_.back().get();
+  c->object_ = this;
+  c->classInfo_ = info;
+  scene_->adopt(c);
+  return c;
+}
+
+void Object::destroy() { scene_->markDestroyed(this); }
+
+}  // namespace halvaro

@@ -1,0 +1,114 @@
+// A scene object: a name, tag and layer, an active flag, a place in the hierarchy,
+// a transform, and the components that give it behaviour.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/scene/Math.h"
+#include "engine/scene/Ref.h"
+
+namespace halvaro {
+
+class Component;
+class Scene;
+
+class Object {
+ public:
+  Object(Scene& scene, std::string name);
+  ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  Scene& scene() const { return *scene_; }
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  int layer() const { return layer_; }  // 0..31
+  void setLayer(int layer);
+
+  // Active flag of this object, and whether it and all its ancestors are active.
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void setActive(bool active) { activeSelf_ = active; }
+
+  // --- Hierarchy ---
+  Object* parent() const { return parent_; }
+  const std::vector<Object*>& children() const { return children_; }
+  Object* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+  // Moves this object under `parent` (nullptr: to the root). With keepWorldPose the
+  // world position and rotation stay; otherwise the local values stay.
+  void setParent(Object* parent, bool keepWorldPose = true);
+  // The descendant at a relative path "A/B/C" of child names, or nullptr.
+  Object* find(std::string_view relativePath) const;
+  // "Root/Child/Grandchild": the path that Scene::find resolves to this object.
+  std::string path() const;
+  bool isDescendantOf(const Object* ancestor) const;
+
+  // --- Transform: local values relative to the parent; world values computed ---
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void setLocalScale(const Vec3& s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+  void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  void setPosition(const Vec3& world);
+  void setRotation(const Quat& world);
+  void setPose(const Vec3& worldPosition, const Quat& worldRotation);
+  Mat4 localToWorld() const;
+  Vec3 transformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
+  Vec3 inverseTransformPoint(const Vec3& world) const;
+  Vec3 transformDirection(const Vec3& local) const { return rotation() * local; }
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+
+  // --- Components ---
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  template <class T>
+  T* getComponent() const;
+  template <class T>
+  std::vector<T*> getComponents() const;
+  // This object's component of type T, else the nearest ancestor's.
+  template <class T>
+  T* getComponentInParent() const;
+  // Adds a component of a registered class. It can be found at once; its first
+  // steps run from the next fixed point of the frame.
+  template <class T>
+  T* addComponent();
+  Component* addComponent(std::type_index type);
+
+  // Destroyed at the end of the frame, with its children and components.
+  void destroy();
+  bool destroyPending() const { return destroyPending_; }
+
+  const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
+  Ref<Object> ref() { return Ref<Object>(this); }
+
+ private:
+  friend class Scene;
+  Scene* scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool destroyPending_ = false;
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+  std::vector<std::unique_ptr<Component>> components_;
+  std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+};
+
+}  // namespace halvaro

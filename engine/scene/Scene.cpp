@@ -1,0 +1,262 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+#include <functional>
+
+#include "engine/scene/ClassInfo.h"
+#include "engine/scene/Engine.h"
+
+namespace halvaro {
+
+namespace {
+// Runs a component's first steps when it is due: onLoad once, then onStart once.
+bool ready(Component* c, bool* loaded, bool* started, bool wantStart) {
+  if (!c->isActiveAndEnabled()) return false;
+  if (!*loaded) {
+    *loaded = true;
+    c->onLoad();
+    if (!c->isActiveAndEnabled()) return false;
+  }
+  if (wantStart && !*started) {
+    *started = true;
+    c->onStart();
+    if (!c->isActiveAndEnabled()) return false;
+  }
+  return true;
+}
+}  // namespace
+
+Scene::Scene(Engine& engine, std::string name, const ComponentRegistry& registry)
+    : engine_(engine), name_(std::move(name)), registry_(registry) {}
+
+Scene::~Scene() {
+  tearingDown_ = true;
+  for (auto& r : sequences_) r.handle.destroy();
+  sequences_.clear();
+  for (Object* o : allObjects())
+    for (auto& c : o->components_) {
+      for (auto& s : systems_) s->onComponentDestroyed(*c);
+      c->onDestroy();
+    }
+  roots_.clear();
+  objects_.clear();
+  systems_.clear();
+}
+
+Input& Scene::input() const { return engine_.input(); }
+
+// --- Objects ---
+
+Object* Scene::createObject(std::string name, Object* parent) {
+  objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
+  Object* o = objects_.back().get();
+  o->parent_ = parent;
+  (parent ? parent->children_ : roots_).push_back(o);
+  return o;
+}
+
+Object* Scene::find(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (Object* r : roots_)
+    if (r->name() == head && !r->destroyPending())
+      return slash == std::string_view::npos ? r : r->find(path.substr(slash + 1));
+  return nullptr;
+}
+
+std::vector<Object*> Scene::allObjects() const {
+  std::vector<Object*> out;
+  out.reserve(objects_.size());
+  std::function<void(Object*)> visit = [&](Object* o) {
+    if (o->destroyPending()) return;
+    out.push_back(o);
+    for (Object* c : o->children()) visit(c);
+  };
+  for (Object* r : roots_) visit(r);
+  return out;
+}
+
+Object* Scene::findByName(std::string_view name) const {
+  for (Object* o : allObjects())
+    if (o->name() == name) return o;
+  return nullptr;
+}
+
+Object* Scene::findWithTag(std::string_view tag) const {
+  for (Object* o : allObjects())
+    if (o->tag() == tag) return o;
+  return nullptr;
+}
+
+std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  for (Object* o : allObjects())
+    if (o->tag() == tag) out.push_back(o);
+  return out;
+}
+
+// --- Frame phases ---
+
+void Scene::adopt(Component* component) { joining_.push_back(component); }
+
+void Scene::flushNew() {
+  if (!joining_.empty()) {
+    live_.insert(live_.end(), joining_.begin(), joining_.end());
+    joining_.clear();
+  }
+  // onLoad of every component due, before anything else of theirs runs.
+  for (size_t i = 0; i < live_.size(); ++i) {
+    Component* c = live_[i];
+    if (!c->loaded_) ready(c, &c->loaded_, &c->started_, false);
+  }
+}
+
+void Scene::beginFrame(float scaledDt) {
+  ++frame_;
+  deltaTime_ = scaledDt;
+  time_ += scaledDt;
+  flushNew();
+}
+
+void Scene::fixedStep(float dt) {
+  flushNew();
+  std::vector<Component*> now = live_;
+  for (Component* c : now) ready(c, &c->loaded_, &c->started_, true);
+  for (Component* c : now)
+    if (c->isActiveAndEnabled() && c->started_) c->onFixedUpdate(dt);
+  flushNew();
+  for (auto& s : systems_) s->fixedStep(dt);
+}
+
+void Scene::update(float dt) {
+  flushNew();
+  std::vector<Component*> now = live_;
+  for (Component* c : now) ready(c, &c->loaded_, &c->started_, true);
+  for (Component* c : now)
+    if (c->isActiveAndEnabled() && c->started_) c->onUpdate(dt);
+}
+
+void Scene::lateUpdate(float dt) {
+  flushNew();
+  std::vector<Component*> now = live_;
+  for (Component* c : now)
+    if (ready(c, &c->loaded_, &c->started_, true)) c->onLateUpdate(dt);
+}
+
+void Scene::frameEnd(float dt) {
+  for (auto& s : systems_) s->frameEnd(dt);
+}
+
+void Scene::drawGui() {
+  std::vector<Component*> now = live_;
+  for (Component* c : now)
+    if (c->isActiveAndEnabled() && c->started_) c->onGui();
+}
+
+// --- Timed sequences ---
+
+void Scene::startSequence(Component& owner, const SequenceInfo& info) {
+  Sequence::Handle h = info.start(owner).release();  // the first step runs here
+  if (!h) return;
+  if (h.done()) {
+    h.destroy();
+    return;
+  }
+  sequences_.push_back(Running{&owner, owner.lifeToken(), info.name, h, time_ + h.promise().waitSeconds, frame_});
+}
+
+void Scene::stopSequences(const Component& owner, std::string_view name) {
+  for (auto& r : sequences_)
+    if (r.owner == &owner && r.name == name) r.stopped = true;
+}
+
+int Scene::countSequences(const Component& owner, std::string_view name) const {
+  int n = 0;
+  for (auto& r : sequences_)
+    if (r.owner == &owner && r.name == name && !r.stopped && r.ownerLife->alive) ++n;
+  return n;
+}
+
+void Scene::resumeSequences() {
+  constexpr double kEpsilon = 1e-7;  // seconds: absorbs rounding in the summed frame times
+  for (size_t i = 0; i < sequences_.size(); ++i) {
+    // Copy what we need: resuming may start sequences and grow the vector.
+    Running r = sequences_[i];
+    if (r.stopped || !r.ownerLife->alive) continue;
+    if (frame_ <= r.startFrame || time_ + kEpsilon < r.wakeTime) continue;
+    r.handle.resume();
+    Running& again = sequences_[i];
+    if (r.handle.done()) {
+      again.stopped = true;
+    } else {
+      again.wakeTime = time_ + r.handle.promise().waitSeconds;
+      again.startFrame = frame_;
+    }
+  }
+  auto dead = [](Running& r) {
+    if (r.stopped || !r.ownerLife->alive) {
+      r.handle.destroy();
+      return true;
+    }
+    return false;
+  };
+  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), dead), sequences_.end());
+}
+
+// --- Destruction ---
+
+void Scene::markDestroyed(Object* object) {
+  if (object->destroyPending_) return;
+  std::function<void(Object*)> mark = [&](Object* o) {
+    o->destroyPending_ = true;
+    for (auto& c : o->components_) c->destroyPending_ = true;
+    for (Object* child : o->children_) mark(child);
+  };
+  mark(object);
+  dyingObjects_.push_back(object);
+}
+
+void Scene::markDestroyed(Component* component) {
+  if (component->destroyPending_) return;
+  component->destroyPending_ = true;
+  dyingComponents_.push_back(component);
+}
+
+void Scene::destroyComponentNow(Component* c) {
+  for (auto& s : systems_) s->onComponentDestroyed(*c);
+  c->onDestroy();
+  c->life_->alive = false;
+  live_.erase(std::remove(live_.begin(), live_.end(), c), live_.end());
+  joining_.erase(std::remove(joining_.begin(), joining_.end(), c), joining_.end());
+}
+
+void Scene::destroyObjectNow(Object* o) {
+  for (Object* child : std::vector<Object*>(o->children_)) destroyObjectNow(child);
+  for (auto& c : o->components_) destroyComponentNow(c.get());
+  o->life_->alive = false;
+  auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; }),
+                 objects_.end());
+}
+
+void Scene::destroyPending() {
+  // A destruction handler may destroy more; keep going until nothing is left.
+  while (!dyingComponents_.empty() || !dyingObjects_.empty()) {
+    auto comps = std::move(dyingComponents_);
+    dyingComponents_.clear();
+    for (Component* c : comps) {
+      if (c->object_->destroyPending_) continue;  // goes with its object below
+      destroyComponentNow(c);
+      auto& list = c->object_->components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+    }
+    auto objs = std::move(dyingObjects_);
+    dyingObjects_.clear();
+    for (Object* o : objs)
+      if (!(o->parent_ && o->parent_->destroyPending_)) destroyObjectNow(o);  // else it goes with its parent
+  }
+}
+
+}  // namespace halvaro

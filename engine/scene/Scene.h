@@ -1,0 +1,140 @@
+// The public header of the engine core: a scene of objects and components, and
+// everything game code needs of the engine (input, UI model, sequences, time).
+//
+// A frame (Engine::runFrame) runs, top to bottom: input capture; UI presses; fixed steps
+// (components' onFixedUpdate, then systems: physics and its events); per-frame steps
+// (onStart once, then onUpdate); timed-sequence resumption; late steps; deferred
+// destruction; systems' frameEnd (drawing, sound); a requested scene load.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/input/VirtualControls.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Math.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneSystem.h"
+#include "engine/scene/Sequence.h"
+
+namespace halvaro {
+
+class ComponentRegistry;
+class ClassInfoBase;
+struct SequenceInfo;
+class Engine;
+
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name, const ComponentRegistry& registry);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  Engine& engine() const { return engine_; }
+  Input& input() const;
+  VirtualControls& controls() { return controls_; }
+  const ComponentRegistry& registry() const { return registry_; }
+
+  // --- Objects ---
+  Object* createObject(std::string name, Object* parent = nullptr);
+  const std::vector<Object*>& roots() const { return roots_; }
+  // By path "Root/Child/Grandchild" from the top of the hierarchy.
+  Object* find(std::string_view path) const;
+  // The first object with that name anywhere (depth-first, in scene order).
+  Object* findByName(std::string_view name) const;
+  Object* findWithTag(std::string_view tag) const;
+  std::vector<Object*> findAllWithTag(std::string_view tag) const;
+  // Every object, depth-first in scene order.
+  std::vector<Object*> allObjects() const;
+
+  template <class T>
+  T* findComponent() const {
+    for (Object* o : allObjects())
+      if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findComponents() const {
+    std::vector<T*> out;
+    for (Object* o : allObjects())
+      for (T* t : o->getComponents<T>()) out.push_back(t);
+    return out;
+  }
+
+  // --- Systems ---
+  void addSystem(std::unique_ptr<SceneSystem> system) { systems_.push_back(std::move(system)); }
+  template <class T>
+  T* system() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<SceneSystem>>& systems() const { return systems_; }
+
+  // --- Time ---
+  double time() const { return time_; }            // scaled seconds since the scene started
+  uint64_t frameCount() const { return frame_; }   // frames run in this scene
+  float deltaTime() const { return deltaTime_; }   // scaled time of the current frame
+
+  // --- Frame phases, called by Engine::runFrame in this order ---
+  void beginFrame(float scaledDt);
+  void fixedStep(float dt);
+  void update(float dt);
+  void resumeSequences();
+  void lateUpdate(float dt);
+  void destroyPending();
+  void frameEnd(float dt);
+  void drawGui();  // called by the renderer inside its GUI pass
+
+  // --- Used by Object and Component ---
+  void adopt(Component* component);  // a new component joins the frame at the next fixed point
+  void markDestroyed(Object* object);
+  void markDestroyed(Component* component);
+  void startSequence(Component& owner, const SequenceInfo& info);
+  void stopSequences(const Component& owner, std::string_view name);
+  int countSequences(const Component& owner, std::string_view name) const;
+
+ private:
+  struct Running {
+    Component* owner;
+    std::shared_ptr<LifeToken> ownerLife;
+    std::string name;
+    Sequence::Handle handle;
+    double wakeTime;
+    uint64_t startFrame;  // never resumed in this frame
+    bool stopped = false;
+  };
+  void flushNew();
+  void schedule(Running& r);
+  void destroyObjectNow(Object* object);
+  void destroyComponentNow(Component* component);
+  friend class Object;
+
+  Engine& engine_;
+  std::string name_;
+  const ComponentRegistry& registry_;
+  VirtualControls controls_;
+  std::vector<std::unique_ptr<Object>> objects_;  // owns every object
+  std::vector<Object*> roots_;
+  std::vector<Component*> live_;      // in the frame, in the order they joined
+  std::vector<Component*> joining_;   // added since the last fixed point
+  std::vector<Object*> dyingObjects_;
+  std::vector<Component*> dyingComponents_;
+  std::vector<Running> sequences_;
+  std::vector<std::unique_ptr<SceneSystem>> systems_;
+  double time_ = 0;
+  float deltaTime_ = 0;
+  uint64_t frame_ = 0;
+  bool tearingDown_ = false;
+};
+
+}  // namespace halvaro

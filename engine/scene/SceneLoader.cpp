@@ -1,0 +1,241 @@
+#include "engine/scene/SceneLoader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/TouchControl.h"
+#include "engine/scene/ClassInfo.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
+
+namespace halvaro {
+
+namespace fs = std::filesystem;
+
+// A component created in the first pass, whose fields are read in the second, once
+// every object exists and references can resolve.
+struct SceneLoader::Pending {
+  Component* component;
+  nlohmann::json json;
+  Object* prefabRoot;
+};
+
+SceneLoader::SceneLoader(const ComponentRegistry& registry, const Factories& factories,
+                         const std::vector<std::string>& order)
+    : registry_(registry), factories_(factories), order_(order) {}
+
+SceneLoader::~SceneLoader() = default;
+
+namespace {
+bool plainName(const std::string& name) {
+  if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
+  for (char c : name)
+    if (c == '/' || c == '\\' || c == '\0') return false;
+  return true;
+}
+
+bool readFile(const std::string& path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  *text = ss.str();
+  return true;
+}
+
+std::string lineAndColumn(const std::string& text, size_t byte) {
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') ++line, col = 1;
+    else ++col;
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+const char* kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                             "components", "children", "prefab"};
+}  // namespace
+
+bool SceneLoader::readSceneFile(const std::string& dir, const std::string& name, std::string* text,
+                                std::string* file, std::string* error) {
+  if (!plainName(name)) {
+    *error = "scene name \"" + name + "\" is refused: a scene is named by its file name in " + dir +
+             ", without folders or \"..\"";
+    return false;
+  }
+  *file = (fs::path(dir) / (name + ".json")).string();
+  if (!readFile(*file, text)) {
+    *error = *file + ": no such scene (scene \"" + name + "\" in " + dir + ")";
+    return false;
+  }
+  return true;
+}
+
+std::string SceneLoader::sceneNameOf(const std::string& file) { return fs::path(file).stem().string(); }
+
+bool SceneLoader::createObject(Scene& scene, const nlohmann::json& given, Object* parent, Object* prefabRoot,
+                               const std::string& where, std::string* error, int depth) {
+  auto fail = [&](const std::string& what) {
+    *error = file_ + ": " + what;
+    return false;
+  };
+  if (!given.is_object()) return fail(where + ": an object entry must be a JSON object");
+  if (depth > 64) return fail(where + ": objects nested too deep (or a prefab that includes itself)");
+
+  // A prefab entry: the prefab file's object, with this entry's values on top.
+  nlohmann::json j = given;
+  bool isPrefab = given.contains("prefab");
+  if (isPrefab) {
+    if (!given["prefab"].is_string()) return fail(where + ", field \"prefab\": expected a prefab name");
+    std::string name = given["prefab"].get<std::string>(), text, path;
+    if (!plainName(name)) return fail(where + ", field \"prefab\": \"" + name + "\" is not a plain file name");
+    path = (fs::path(scenesDir_) / "prefabs" / (name + ".json")).string();
+    if (!readFile(path, &text)) return fail(where + ", field \"prefab\": no prefab file " + path);
+    nlohmann::json base = nlohmann::json::parse(text, nullptr, false);
+    if (base.is_discarded() || !base.is_object()) return fail(where + ": prefab " + path + " is not a JSON object");
+    for (auto& [k, v] : given.items()) {
+      if (k == "prefab") continue;
+      if ((k == "components" || k == "children") && base.contains(k) && v.is_array())
+        for (auto& x : v) base[k].push_back(x);
+      else
+        base[k] = v;
+    }
+    j = base;
+  }
+
+  for (auto& [k, v] : j.items()) {
+    bool known = false;
+    for (const char* key : kObjectKeys) known = known || k == key;
+    if (!known) return fail(where + ": unknown object field \"" + k + "\"");
+  }
+  if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
+    return fail(where + ": every object needs a \"name\"");
+  std::string name = j["name"].get<std::string>();
+  if (name.find('/') != std::string::npos || name.find('#') != std::string::npos)
+    return fail(where + ": object name \"" + name + "\" may not hold '/' or '#'");
+
+  Object* o = scene.createObject(name, parent);
+  if (isPrefab) prefabRoot = o;
+  std::string path = o->path();
+  auto fieldFail = [&](const char* field, const std::string& what) {
+    return fail("object \"" + path + "\", field \"" + field + "\": " + what);
+  };
+  LoadContext ctx(scene, registry_);
+  if (j.contains("tag")) {
+    if (!j["tag"].is_string()) return fieldFail("tag", "expected a string");
+    o->setTag(j["tag"].get<std::string>());
+  }
+  if (j.contains("layer")) {
+    if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+      return fieldFail("layer", "expected a whole number 0..31");
+    o->setLayer(j["layer"].get<int>());
+  }
+  if (j.contains("active")) {
+    if (!j["active"].is_boolean()) return fieldFail("active", "expected true or false");
+    o->setActive(j["active"].get<bool>());
+  }
+  Vec3 v;
+  if (j.contains("position")) {
+    if (auto e = readNumbers(j["position"], &v.x, 3); !e.empty()) return fieldFail("position", e);
+    o->setLocalPosition(v);
+  }
+  if (j.contains("rotation")) {
+    if (auto e = readNumbers(j["rotation"], &v.x, 3); !e.empty()) return fieldFail("rotation", e + " (degrees)");
+    o->setLocalEulerAngles(v);
+  }
+  if (j.contains("scale")) {
+    if (auto e = readNumbers(j["scale"], &v.x, 3); !e.empty()) return fieldFail("scale", e);
+    o->setLocalScale(v);
+  }
+  if (j.contains("components")) {
+    if (!j["components"].is_array()) return fieldFail("components", "expected a list");
+    for (auto& cj : j["components"]) {
+      if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+        return fieldFail("components", "every component needs a \"type\"");
+      std::string type = cj["type"].get<std::string>();
+      const ClassInfoBase* info = registry_.find(type);
+      if (!info) return fail("object \"" + path + "\": unknown component \"" + type + "\"");
+      Component* c = o->addComponent(info->type());
+      pending_.push_back(std::make_unique<Pending>(Pending{c, cj, prefabRoot}));
+    }
+  }
+  if (j.contains("children")) {
+    if (!j["children"].is_array()) return fieldFail("children", "expected a list");
+    int i = 0;
+    for (auto& child : j["children"])
+      if (!createObject(scene, child, o, prefabRoot, "object \"" + path + "\", child " + std::to_string(i++), error,
+                        depth + 1))
+        return false;
+  }
+  return true;
+}
+
+bool SceneLoader::load(Scene& scene, const std::string& text, const std::string& file, std::string* error) {
+  file_ = file;
+  scenesDir_ = scene.engine().settings().scenesDir;
+  pending_.clear();
+  nlohmann::json root;
+  try {
+    root = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    *error = file + ": not valid JSON at " + lineAndColumn(text, e.byte ? e.byte - 1 : 0);
+    return false;
+  }
+  if (!root.is_object()) return *error = file + ": a scene file is a JSON object", false;
+  for (auto& [k, v] : root.items())
+    if (k != "objects" && !factories_.count(k)) {
+      *error = file + ": unknown section \"" + k + "\"";
+      return false;
+    }
+  if (!root.contains("objects") || !root["objects"].is_array())
+    return *error = file + ": a scene needs a list \"objects\"", false;
+
+  // Pass 1: every object and component, so that references can find them.
+  int i = 0;
+  for (auto& oj : root["objects"])
+    if (!createObject(scene, oj, nullptr, nullptr, "object " + std::to_string(i++), error, 0)) return false;
+
+  // Pass 2: every component's fields.
+  for (auto& p : pending_) {
+    Component& c = *p->component;
+    const ClassInfoBase& info = c.classInfo();
+    std::string where = file + ": object \"" + c.object().path() + "\", component \"" + info.name() + "\"";
+    LoadContext ctx(scene, registry_);
+    ctx.relativeRoot = p->prefabRoot;
+    for (auto& [key, value] : p->json.items()) {
+      if (key == "type") continue;
+      if (key == "enabled") {
+        if (!value.is_boolean()) return *error = where + ", field \"enabled\": expected true or false", false;
+        c.setEnabled(value.get<bool>());
+        continue;
+      }
+      const FieldInfo* f = info.field(key);
+      if (!f) return *error = where + ": unknown field \"" + key + "\"", false;
+      if (value.is_null() && f->required) return *error = where + ", field \"" + key + "\": missing reference", false;
+      if (std::string e = f->read(c, value, ctx); !e.empty())
+        return *error = where + ", field \"" + key + "\": " + e, false;
+    }
+    for (auto& f : info.fields())
+      if (f.required && !p->json.contains(f.name))
+        return *error = where + ", field \"" + f.name + "\": missing reference (" + f.typeName + ")", false;
+  }
+
+  // The systems' own sections.
+  size_t idx = 0;  // systems were added in factory order
+  for (auto& section : order_) {
+    SceneSystem* s = idx < scene.systems().size() ? scene.systems()[idx].get() : nullptr;
+    ++idx;
+    if (!s || !root.contains(section)) continue;
+    if (std::string e = s->configure(root[section]); !e.empty())
+      return *error = file + ": section \"" + section + "\": " + e, false;
+  }
+
+  // The touch controls define the scene's virtual axes and buttons.
+  for (auto& p : pending_)
+    if (auto* tc = dynamic_cast<TouchControl*>(p->component)) tc->define(scene.controls());
+  pending_.clear();
+  return true;
+}
+
+}  // namespace halvaro

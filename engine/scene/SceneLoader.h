@@ -1,0 +1,56 @@
+// Reads a scene file (JSON) into a Scene. Every error names the file, the object
+// path, the component and the field, and the scene does not start.
+//
+//   { "objects": [ { "name": "Carrier", "tag": "Untagged", "layer": 0, "active": true,
+//                    "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//                    "components": [ { "type": "Spinner", "enabled": true, "degreesPerSecond": 90 } ],
+//                    "children": [ ... ] },
+//                  { "prefab": "Carrier", "name": "Carrier2", "position": [10, 0, 0] } ],
+//     "physics": { ... } }          // sections of the scene's systems
+//
+// References are object paths from the top ("Carrier/Cab/Light"), "Path#1" for the
+// second component of the needed kind on that object, or "./Child" relative to the
+// root of the prefab the referring component came from.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/SceneSystem.h"
+
+namespace halvaro {
+
+class ComponentRegistry;
+class Object;
+class Scene;
+
+class SceneLoader {
+ public:
+  using Factories = std::map<std::string, std::function<std::unique_ptr<SceneSystem>(Scene&)>>;
+  SceneLoader(const ComponentRegistry& registry, const Factories& factories, const std::vector<std::string>& order);
+  ~SceneLoader();
+
+  // Scene names are plain file names in `dir` (without ".json"): a name holding a
+  // path separator or ".." is refused.
+  static bool readSceneFile(const std::string& dir, const std::string& name, std::string* text, std::string* file,
+                            std::string* error);
+  static std::string sceneNameOf(const std::string& file);
+
+  bool load(Scene& scene, const std::string& text, const std::string& file, std::string* error);
+
+ private:
+  struct Pending;
+  bool createObject(Scene& scene, const nlohmann::json& j, Object* parent, Object* prefabRoot,
+                    const std::string& where, std::string* error, int depth);
+  const ComponentRegistry& registry_;
+  const Factories& factories_;
+  const std::vector<std::string>& order_;
+  std::string file_;
+  std::string scenesDir_;
+  std::vector<std::unique_ptr<Pending>> pending_;
+};
+
+}  // namespace halvaro

@@ -1,0 +1,157 @@
+#include "engine/scene/Script.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/scene/ClassInfo.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Inspector.h"
+#include "engine/ui/Button.h"
+
+namespace halvaro {
+
+namespace {
+const char* kVerbs[] = {"press", "release", "axis", "click", "call", "print", "expect"};
+constexpr double kEpsilon = 1e-6;
+}  // namespace
+
+bool Script::loadFile(const std::string& path, std::string* error) {
+  std::ifstream in(path);
+  if (!in) return *error = path + ": cannot be read", false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return parse(ss.str(), path, error);
+}
+
+bool Script::parse(const std::string& text, const std::string& file, std::string* error) {
+  file_ = file;
+  std::stringstream in(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    if (size_t hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
+    std::stringstream ls(raw);
+    std::string timeText;
+    if (!(ls >> timeText)) continue;
+    auto where = [&] { return file + ":" + std::to_string(number) + ": "; };
+    Line line{0, "", {}, "", number};
+    try {
+      size_t used = 0;
+      line.time = std::stod(timeText, &used);
+      if (used != timeText.size() || line.time < 0) throw std::invalid_argument("time");
+    } catch (...) {
+      return *error = where() + "a line starts with a time in seconds, not \"" + timeText + "\"", false;
+    }
+    if (!(ls >> line.verb) || std::find(std::begin(kVerbs), std::end(kVerbs), line.verb) == std::end(kVerbs))
+      return *error = where() + "unknown action \"" + line.verb + "\" (press, release, axis, click, call, print, expect)",
+             false;
+    std::string word;
+    while (ls >> word) line.args.push_back(word);
+    size_t need = line.verb == "axis" || line.verb == "expect" ? 2 : 1;
+    if (line.args.size() < need) return *error = where() + "\"" + line.verb + "\" needs more arguments", false;
+    if (line.verb == "axis") {
+      try {
+        std::stod(line.args[1]);
+      } catch (...) {
+        return *error = where() + "axis value \"" + line.args[1] + "\" is not a number", false;
+      }
+    }
+    if (line.args.size() > 1) {
+      std::string all = raw.substr(raw.find(line.verb) + line.verb.size());
+      size_t first = all.find(line.args[0]);
+      line.rest = all.substr(first + line.args[0].size());
+      line.rest.erase(0, line.rest.find_first_not_of(" \t"));
+      line.rest.erase(line.rest.find_last_not_of(" \t\r") + 1);
+    }
+    lines_.push_back(std::move(line));
+  }
+  std::stable_sort(lines_.begin(), lines_.end(), [](auto& a, auto& b) { return a.time < b.time; });
+  return true;
+}
+
+void Script::fail(const Line& line, const std::string& why) {
+  failures_.push_back(file_ + ":" + std::to_string(line.number) + ": at " + std::to_string(line.time).substr(0, 6) +
+                      " s: " + why);
+  Log::error(failures_.back());
+}
+
+void Script::runInputs(double now, Engine& engine) {
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const Line& l = lines_[i];
+    if (l.time > now + kEpsilon) break;
+    if (i < nextInput_ || isCheck(l)) continue;
+    if (l.verb == "click" || l.verb == "call")
+      engine.post([this, i, &engine] { act(lines_[i], engine); });  // inside the frame, as a finger's press
+    else
+      act(l, engine);  // before the frame's input capture
+    nextInput_ = i + 1;
+  }
+  while (nextInput_ < lines_.size() && isCheck(lines_[nextInput_]) && lines_[nextInput_].time <= now + kEpsilon)
+    ++nextInput_;
+}
+
+void Script::runChecks(double now, Engine& engine, std::ostream& out) {
+  for (size_t i = nextCheck_; i < lines_.size() && lines_[i].time <= now + kEpsilon; ++i, nextCheck_ = i) {
+    const Line& l = lines_[i];
+    if (!isCheck(l)) continue;
+    std::string value, err;
+    if (!evaluateExpression(*engine.scene(), l.args[0], &value, &err)) {
+      fail(l, err);
+      continue;
+    }
+    if (l.verb == "print") out << l.args[0] << " = " << value << "\n";
+    else if (value != l.rest) fail(l, "expected " + l.args[0] + " = " + l.rest + ", got " + value);
+  }
+}
+
+void Script::act(const Line& l, Engine& engine) {
+  Scene& scene = *engine.scene();
+  const std::string& name = l.args[0];
+  if (l.verb == "press" || l.verb == "release") {
+    bool down = l.verb == "press";
+    if (scene.controls().defines(name)) {
+      scene.controls().setScriptButton(name, down);
+    } else if (auto key = keyFromName(name)) {
+      engine.input().raw().keys[key->code] = down;
+    } else {
+      fail(l, "no virtual button or key named \"" + name + "\"");
+    }
+  } else if (l.verb == "axis") {
+    if (!scene.controls().defines(name)) fail(l, "no virtual axis named \"" + name + "\"");
+    scene.controls().setScriptAxis(name, std::stof(l.args[1]));
+  } else if (l.verb == "click") {
+    const std::string* arg = l.args.size() > 1 ? &l.rest : nullptr;
+    std::vector<Button*> matches;
+    if (Object* o = name.find('/') != std::string::npos || !scene.registry().find(name) ? scene.find(name) : nullptr)
+      if (Button* b = o->getComponent<Button>()) matches.push_back(b);
+    if (matches.empty())
+      for (Button* b : scene.findComponents<Button>())
+        if (b->bindsOperation(name, arg)) matches.push_back(b);
+    if (matches.empty()) return fail(l, "no button bound to \"" + name + "\" and no button object at that path");
+    auto usable = std::find_if(matches.begin(), matches.end(), [](Button* b) { return b->shownOnScreen() && b->interactable; });
+    std::string why;
+    if (!(*(usable != matches.end() ? usable : matches.begin()))->press(&why)) fail(l, "click refused: " + why);
+  } else if (l.verb == "call") {
+    size_t dot = name.find('.');
+    if (dot == std::string::npos) return fail(l, "call needs Component.Operation");
+    std::string type = name.substr(0, dot), op = name.substr(dot + 1);
+    const ClassInfoBase* info = scene.registry().find(type);
+    if (!info) return fail(l, "no component type \"" + type + "\"");
+    Component* target = nullptr;
+    for (Object* o : scene.allObjects()) {
+      for (auto& c : o->components())
+        if (info->matches(*c)) {
+          target = c.get();
+          break;
+        }
+      if (target) break;
+    }
+    if (!target) return fail(l, "no " + type + " in the scene");
+    std::string err;
+    if (!target->call(op, l.args.size() > 1 ? &l.rest : nullptr, &err)) fail(l, err);
+  }
+}
+
+}  // namespace halvaro

@@ -1,0 +1,57 @@
+// An input timeline for headless runs (docs/scripts.md). One action a line:
+//
+//   0.5  press freno            a virtual button or a key goes down (held until release)
+//   1.5  release freno
+//   0    axis VertiManejo 1     a virtual axis, held until changed
+//   2    click OnClick_Truck    press the UI button bound to that operation [ARG]
+//   2    click Canvas/Menu/Play press the UI button on that object
+//   3    call PauseGame.paused  call an operation of the first component of that type [ARG]
+//   4    print ZKTTrailer.connected_Bool
+//   4    expect MenuSceneSym.canvasTruck.enabled true
+//
+// Times are seconds of run time from the start. Input actions run inside the first
+// frame that starts at or after their time; print and expect run after that frame.
+// '#' starts a comment.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace halvaro {
+
+class Engine;
+
+class Script {
+ public:
+  bool parse(const std::string& text, const std::string& file, std::string* error);
+  bool loadFile(const std::string& path, std::string* error);
+
+  // Posts the input actions due by `now` (seconds) into the engine's next frame.
+  void runInputs(double now, Engine& engine);
+  // Runs the print and expect lines due by `now`, after the frame.
+  void runChecks(double now, Engine& engine, std::ostream& out);
+
+  // Refused clicks, failed calls and unmet expectations so far, one line each.
+  const std::vector<std::string>& failures() const { return failures_; }
+  bool done() const { return nextInput_ >= lines_.size() && nextCheck_ >= lines_.size(); }
+
+ private:
+  struct Line {
+    double time;
+    std::string verb;
+    std::vector<std::string> args;
+    std::string rest;  // everything after the verb's first argument
+    int number;
+  };
+  bool isCheck(const Line& l) const { return l.verb == "print" || l.verb == "expect"; }
+  void act(const Line& line, Engine& engine);
+  void fail(const Line& line, const std::string& why);
+
+  std::string file_;
+  std::vector<Line> lines_;
+  size_t nextInput_ = 0, nextCheck_ = 0;
+  std::vector<std::string> failures_;
+};
+
+}  // namespace halvaro

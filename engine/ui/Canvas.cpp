@@ -1,0 +1,20 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/scene/ClassInfo.h"
+
+namespace halvaro {
+
+void Canvas::describe(ClassInfo<Canvas>& c) {
+  c.field("referenceSize", &Canvas::referenceSize);
+  c.field("sortOrder", &Canvas::sortOrder);
+}
+
+bool onEnabledCanvas(const Object& object) {
+  if (!object.activeInHierarchy()) return false;
+  for (const Object* o = &object; o; o = o->parent())
+    for (Canvas* canvas : o->getComponents<Canvas>())
+      if (!canvas->enabled()) return false;
+  return true;
+}
+
+}  // namespace halvaro
