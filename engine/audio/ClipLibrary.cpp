@@ -1,0 +1,60 @@
+#include "engine/audio/ClipLibrary.h"
+
+#include <system_error>
+
+#include "engine/audio/AudioClip.h"
+
+namespace halvaro::audio {
+
+namespace {
+bool isPlainName(std::string_view name) {
+  if (name.empty()) return false;
+  std::filesystem::path p(name);
+  if (p.is_absolute()) return false;
+  for (const auto& part : p)
+    if (part == ".." || part == ".") return false;
+  return true;
+}
+}  // namespace
+
+std::vector<std::filesystem::path> defaultSoundFolders() {
+  std::vector<std::filesystem::path> folders;
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) folders.push_back(exe.parent_path() / "sounds");
+#ifdef HALVARO_SOUNDS_DIR
+  folders.emplace_back(HALVARO_SOUNDS_DIR);
+#endif
+  std::vector<std::filesystem::path> existing;
+  for (auto& f : folders)
+    if (std::filesystem::is_directory(f, ec) && (existing.empty() || !std::filesystem::equivalent(existing.back(), f, ec)))
+      existing.push_back(f);
+  return existing;
+}
+
+ClipLibrary::ClipLibrary(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
+
+std::shared_ptr<const AudioClip> ClipLibrary::find(std::string_view name, std::string* error) {
+  if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;
+  if (!isPlainName(name)) {
+    if (error) *error = "sound clip '" + std::string(name) + "': not a clip name (expected e.g. \"engine\")";
+    return nullptr;
+  }
+  std::error_code ec;
+  for (const auto& folder : folders_) {
+    auto file = folder / (std::string(name) + ".wav");
+    if (!std::filesystem::is_regular_file(file, ec)) continue;
+    auto clip = AudioClip::load(file, error);
+    if (clip) loaded_.emplace(std::string(name), clip);
+    return clip;
+  }
+  if (error) {
+    std::string searched;
+    for (const auto& f : folders_) searched += (searched.empty() ? "" : ", ") + f.string();
+    *error = "sound clip '" + std::string(name) + "': no " + std::string(name) + ".wav in " +
+             (searched.empty() ? "any sound folder (none exists)" : searched);
+  }
+  return nullptr;
+}
+
+}  // namespace halvaro::audio

@@ -1,0 +1,243 @@
+#include "tools/synth/Recipes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/synth/EngineVoice.h"
+
+namespace halvaro::synth {
+
+namespace {
+
+constexpr double kIdleFiring = 36;  // Hz: six cylinders at 720 rpm
+
+Samples silence(int rate, double seconds) { return Samples(size_t(std::lround(seconds * rate)), 0.0f); }
+
+// One period of a steady sound: renders three and keeps the middle one, so every
+// pulse tail that crosses the loop point is already in place.
+template <class Make>
+Samples middleOfThree(int rate, double seconds, Make make) {
+  size_t n = size_t(std::lround(seconds * rate));
+  Samples three = make(3 * n);
+  return Samples(three.begin() + n, three.begin() + 2 * n);
+}
+
+// --- Engine ---
+
+Samples engineStart(int rate) {
+  Samples out = silence(rate, 1.4);
+  // Starter engaging, then cranking: a geared whine that sags on every compression.
+  addPing(out, rate, 0.0, 0.5, 900, 0.010);
+  addBurst(out, rate, 0.0, 0.5, 31, Biquad::highpass(1500, 0.7, rate), 0.003);
+  double starter = 0;
+  Noise grind(32);
+  Biquad grindBand = Biquad::bandpass(1400, 1.0, rate);
+  for (size_t i = 0; i < out.size(); ++i) {
+    double t = double(i) / rate;
+    double compression = std::pow(0.5 + 0.5 * std::cos(kTwoPi * 9 * t), 2);  // ~180 rpm cranking
+    double env = std::clamp(t / 0.03, 0.0, 1.0) * std::clamp((0.62 - t) / 0.12, 0.0, 1.0);
+    starter += (185 * (1 - 0.1 * compression)) / rate;
+    double whine = 0;
+    for (int n = 1; n <= 6; ++n) whine += std::sin(kTwoPi * n * starter) / n;
+    out[i] += float(env * (0.6 - 0.3 * compression) * (0.25 * whine + 0.15 * grindBand(grind.next())));
+  }
+  // The engine catches at 0.45 s, flares past idle and settles back.
+  EngineVoice engine(rate);
+  for (size_t i = 0; i < out.size(); ++i) {
+    double t = double(i) / rate;
+    if (t < 0.45) continue;
+    double u = t - 0.45;
+    double firing = kIdleFiring + 16 * (u / 0.3) * std::exp(1 - u / 0.3) - 22 * std::exp(-u / 0.08);
+    double loud = std::clamp(u / 0.15, 0.0, 1.0) * (1 + 0.3 * std::exp(-std::pow((u - 0.3) / 0.15, 2)));
+    out[i] += engine.next(std::max(firing, 8.0), loud);
+  }
+  fadeEdges(out, rate, 0.002, 0.35);  // the running loop takes over from 0.74 s
+  normalise(out, 0.75f);
+  return out;
+}
+
+Samples engineLoop(int rate) {
+  return middleOfThree(rate, 1.0, [&](size_t n) {
+    Samples out(n, 0.0f);
+    EngineVoice engine(rate);
+    Samples rumble = loopNoise(size_t(rate), 41, Biquad::lowpass(90, 0.8, rate));
+    for (size_t i = 0; i < n; ++i) {
+      double t = double(i) / rate;
+      double cycle = 1 + 0.35 * std::sin(kTwoPi * 6 * t);  // one engine cycle: 6 Hz at 720 rpm
+      out[i] = engine.next(kIdleFiring, 1.0) + float(0.5 * cycle * rumble[i % rumble.size()]);
+    }
+    normalise(out, 0.7f);
+    return out;
+  });
+}
+
+Samples engineStop(int rate) {
+  Samples out = silence(rate, 1.2);
+  EngineVoice engine(rate);
+  for (size_t i = 0; i < out.size(); ++i) {
+    double t = double(i) / rate;
+    double firing = kIdleFiring * std::exp(-t / 0.3);
+    if (firing < 5) break;
+    out[i] = engine.next(firing, std::pow(firing / kIdleFiring, 0.6));
+  }
+  // The block rocks back on its mounts as it stops.
+  addPing(out, rate, 0.72, 0.3, 42, 0.09);
+  addPing(out, rate, 0.72, 0.12, 610, 0.04);
+  fadeEdges(out, rate, 0.002, 0.15);
+  normalise(out, 0.7f);
+  return out;
+}
+
+// --- Machine ---
+
+Samples hydraulicPump(int rate) {
+  size_t n = size_t(rate);  // one second; every part repeats a whole number of times
+  Samples out(n, 0.0f);
+  Samples hiss = loopNoise(n, 51, Biquad::bandpass(1800, 0.8, rate));
+  for (size_t i = 0; i < n; ++i) {
+    double t = double(i) / rate;
+    double shaft = std::sin(kTwoPi * 20 * t);  // pump shaft ripple
+    double phase = kTwoPi * 440 * t + 0.8 * shaft;
+    double whine = std::sin(phase) + 0.45 * std::sin(2 * phase) + 0.2 * std::sin(3 * phase) + 0.1 * std::sin(4 * phase);
+    out[i] = float((1 + 0.15 * shaft) * 0.5 * whine + 0.35 * hiss[i] + 0.15 * std::sin(kTwoPi * 100 * t));
+  }
+  normalise(out, 0.5f);
+  return out;
+}
+
+Samples switchClick(int rate) {
+  Samples out = silence(rate, 0.06);
+  addBurst(out, rate, 0.0, 0.8, 61, Biquad::highpass(2000, 0.7, rate), 0.0015);
+  addPing(out, rate, 0.0, 0.7, 2400, 0.003);
+  addPing(out, rate, 0.009, 0.45, 1700, 0.004);  // the lever settling
+  fadeEdges(out, rate, 0.0005, 0.01);
+  normalise(out, 0.8f);
+  return out;
+}
+
+Samples turnSignal(int rate) {
+  // One blink period, 0.6 s: the relay pulls in at 0 and drops out at 0.3 s.
+  Samples out = silence(rate, 0.6);
+  addBurst(out, rate, 0.0, 0.5, 71, Biquad::highpass(1500, 0.7, rate), 0.001);
+  addPing(out, rate, 0.0, 0.7, 900, 0.008);
+  addPing(out, rate, 0.0, 0.3, 2100, 0.006);
+  addBurst(out, rate, 0.3, 0.5, 72, Biquad::highpass(2500, 0.7, rate), 0.001);
+  addPing(out, rate, 0.3, 1.0, 1500, 0.006);
+  addPing(out, rate, 0.3, 0.4, 3100, 0.004);
+  normalise(out, 0.7f);
+  return out;
+}
+
+Samples couplingClunk(int rate) {
+  Samples out = silence(rate, 0.8);
+  // The jaw closing: a falling thump under a ring of steel.
+  double phase = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    double t = double(i) / rate;
+    phase += (50 + 70 * std::exp(-t / 0.03)) / rate;
+    out[i] += float(std::exp(-t / 0.07) * std::sin(kTwoPi * phase));
+  }
+  const double partials[5][3] = {{317, 0.35, 0.25}, {781, 0.3, 0.18}, {1433, 0.22, 0.12}, {2296, 0.15, 0.08}, {3371, 0.1, 0.05}};
+  for (auto& p : partials) {
+    addPing(out, rate, 0.0, p[1], p[0], p[2]);
+    addPing(out, rate, 0.07, 0.35 * p[1], p[0] * 1.02, p[2] * 0.6);  // the pin dropping in
+  }
+  addBurst(out, rate, 0.0, 0.6, 81, Biquad::lowpass(3000, 0.7, rate), 0.006);
+  addBurst(out, rate, 0.07, 0.25, 82, Biquad::lowpass(3000, 0.7, rate), 0.004);
+  fadeEdges(out, rate, 0.0005, 0.1);
+  normalise(out, 0.85f);
+  return out;
+}
+
+// Compressor motor of the air suspension: a buzzing hum with a piston beat.
+double motorBuzz(double phase) {
+  double s = 0;
+  for (int n = 1; n <= 20; ++n) s += std::sin(kTwoPi * n * phase) / std::pow(n, 1.2);
+  return s;
+}
+
+Samples rideMotor(int rate) {
+  size_t n = size_t(rate);
+  Samples out(n, 0.0f);
+  Samples air = loopNoise(n, 91, Biquad::highpass(2500, 0.7, rate));
+  for (size_t i = 0; i < n; ++i) {
+    double t = double(i) / rate;
+    double piston = 1 + 0.3 * std::sin(kTwoPi * 25 * t);
+    out[i] = float(piston * (0.25 * motorBuzz(150 * t) + 0.25 * air[i]));
+  }
+  normalise(out, 0.45f);
+  return out;
+}
+
+Samples rideStop(int rate) {
+  Samples out = silence(rate, 0.6);
+  double phase = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    double t = double(i) / rate;
+    phase += (50 + 100 * std::exp(-t / 0.1)) / rate;  // the motor running down
+    out[i] += float(0.25 * std::exp(-t / 0.12) * motorBuzz(phase));
+  }
+  addPing(out, rate, 0.0, 0.5, 650, 0.012);  // valve closing
+  addBurst(out, rate, 0.0, 0.4, 101, Biquad::highpass(2000, 0.7, rate), 0.001);
+  // Air let out of the valve: a "pssht" that swells in 5 ms and dies away.
+  Noise noise(102);
+  Biquad band = Biquad::bandpass(3500, 0.6, rate);
+  for (size_t i = 0; i < out.size(); ++i) {
+    double t = double(i) / rate - 0.02;
+    float x = band(noise.next());
+    if (t > 0) out[i] += float(0.9 * std::min(t / 0.005, 1.0) * std::exp(-t / 0.12) * x);
+  }
+  fadeEdges(out, rate, 0.0005, 0.1);
+  normalise(out, 0.7f);
+  return out;
+}
+
+// --- Game ---
+
+void addBell(Samples& out, int rate, double start, double hz, double amplitude, double decay) {
+  addPing(out, rate, start, amplitude, hz, decay);
+  addPing(out, rate, start, 0.35 * amplitude, 2 * hz, decay * 0.6);
+  addPing(out, rate, start, 0.12 * amplitude, 3 * hz, decay * 0.4);
+  addPing(out, rate, start, 0.05 * amplitude, 4.01 * hz, decay * 0.3);
+}
+
+Samples winJingle(int rate) {
+  Samples out = silence(rate, 1.7);
+  const double c5 = 523.25, e5 = 659.26, g5 = 783.99, c6 = 1046.5;  // Hz
+  addBell(out, rate, 0.00, c5, 0.8, 0.35);
+  addBell(out, rate, 0.13, e5, 0.8, 0.35);
+  addBell(out, rate, 0.26, g5, 0.8, 0.35);
+  addBell(out, rate, 0.42, c6, 0.9, 0.8);  // and the chord rings out
+  addBell(out, rate, 0.42, g5, 0.5, 0.8);
+  addBell(out, rate, 0.42, e5, 0.4, 0.8);
+  fadeEdges(out, rate, 0.002, 0.15);
+  normalise(out, 0.7f);
+  return out;
+}
+
+}  // namespace
+
+const std::vector<Recipe>& recipes() {
+  static const std::vector<Recipe> all = {
+      {"engine_start", false, "starter cranking, then the diesel catching and flaring", engineStart},
+      {"engine", true, "diesel at idle: 36 Hz firing with harmonics and a 6 Hz cylinder beat", engineLoop},
+      {"engine_stop", false, "firings slowing to a halt, the block rocking back", engineStop},
+      {"hydraulic_pump", true, "gear-pump whine at 440 Hz with oil hiss", hydraulicPump},
+      {"switch_click", false, "a toggle switch flipped", switchClick},
+      {"turn_signal", true, "flasher relay, tick and tock in one 0.6 s blink", turnSignal},
+      {"coupling_clunk", false, "fifth-wheel jaw closing: a thump and ringing steel", couplingClunk},
+      {"ride_motor", true, "air-suspension compressor running", rideMotor},
+      {"ride_stop", false, "compressor running down, valve closing with a hiss", rideStop},
+      {"win_jingle", false, "C-E-G arpeggio up to a ringing C major chord", winJingle},
+  };
+  return all;
+}
+
+std::shared_ptr<const audio::AudioClip> synthesise(const Recipe& recipe, int rate) {
+  Samples s = recipe.make(rate);
+  std::vector<int16_t> pcm(s.size());
+  for (size_t i = 0; i < s.size(); ++i) pcm[i] = int16_t(std::lround(std::clamp(s[i], -1.0f, 1.0f) * 32767.0f));
+  return audio::AudioClip::fromSamples(recipe.name, std::move(pcm), 1, rate);
+}
+
+}  // namespace halvaro::synth
