@@ -1,0 +1,124 @@
+#include "SceneTestContext.h"
+
+namespace halvaro::test {
+
+namespace {
+const char* kControls = R"({ "objects": [
+  { "name": "Hud", "components": [ { "type": "Canvas" } ], "children": [
+    { "name": "Stick", "components": [ { "type": "TouchStick", "horizontalAxis": "HoriManejo", "verticalAxis": "VertiManejo" } ] },
+    { "name": "Pad", "components": [ { "type": "TouchAxis", "axisName": "OutBrazo", "orientation": "vertical" } ] },
+    { "name": "Brake", "components": [ { "type": "TouchButton", "buttonName": "freno" } ] } ] } ] })";
+}
+
+TEST(Input, KeyEdgesComeFromOneCaptureAFrame) {
+  SceneTestContext t;
+  t.load(kControls);
+  Key w = *keyFromName("W");
+  int pressed = 0, released = 0, held = 0;
+  t.setKey("W", true);
+  for (int i = 0; i < 30; ++i) {
+    t.step();
+    pressed += t.engine->input().keyDown(w);
+    held += t.engine->input().key(w);
+  }
+  t.setKey("W", false);
+  for (int i = 0; i < 5; ++i) {
+    t.step();
+    released += t.engine->input().keyUp(w);
+  }
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(held, 30);
+  EXPECT_EQ(released, 1);
+}
+
+TEST(Input, VirtualButtonsAndAxesKeepTheirStatesFrameAfterFrame) {
+  SceneTestContext t;
+  t.load(kControls);
+  VirtualControls& vc = t.scene().controls();
+  vc.setScriptButton("freno", true);
+  vc.setScriptAxis("HoriManejo", -1);
+  vc.setScriptAxis("OutBrazo", 0.5f);
+  int down = 0, held = 0, left = 0, up = 0, right = 0;
+  for (int i = 0; i < 20; ++i) {
+    t.step();
+    down += vc.buttonDown("freno");
+    held += vc.buttonHeld("freno");
+    left += vc.axisLeft("HoriManejo");
+    right += vc.axisRight("HoriManejo");
+    up += vc.axisUp("OutBrazo");
+  }
+  EXPECT_EQ(down, 1) << "pressed this frame only once";
+  EXPECT_EQ(held, 20);
+  EXPECT_EQ(left, 20) << "an axis held left is pressed-left in every frame";
+  EXPECT_EQ(right, 0);
+  EXPECT_EQ(up, 20);
+  EXPECT_FALSE(vc.axisLeft("OutBrazo")) << "a vertical pad has no left";
+  EXPECT_FLOAT_EQ(vc.axis("HoriManejo"), -1);
+  vc.setScriptButton("freno", false);
+  t.step();
+  EXPECT_TRUE(vc.buttonUp("freno"));
+  t.step();
+  EXPECT_FALSE(vc.buttonUp("freno"));
+}
+
+TEST(Input, KeyboardBindingsDriveOnlyShownControls) {
+  SceneTestContext t;
+  ControlBindings bindings;
+  std::string err;
+  ASSERT_TRUE(bindings.loadText(R"({ "axes": { "VertiManejo": { "positive": ["W"], "negative": ["S"] } },
+                                     "buttons": { "freno": { "keys": ["Space"] } } })", "b.json", &err)) << err;
+  t.load(kControls);
+  VirtualControls& vc = t.scene().controls();
+  t.setKey("S", true);
+  t.setKey("Space", true);
+  t.engine->input().capture(0.016f);
+  vc.capture(t.engine->input(), &bindings);
+  EXPECT_FLOAT_EQ(vc.axis("VertiManejo"), -1);
+  EXPECT_TRUE(vc.buttonHeld("freno"));
+  // Hidden (by name, or with its canvas off): the keys rest.
+  vc.setVisible("freno", false);
+  t.find<Canvas>("Hud")->setEnabled(false);
+  vc.capture(t.engine->input(), &bindings);
+  EXPECT_FLOAT_EQ(vc.axis("VertiManejo"), 0);
+  EXPECT_FALSE(vc.buttonHeld("freno"));
+}
+
+TEST(Input, AnUndefinedControlReadsNeutralAndWarnsOnce) {
+  SceneTestContext t;
+  t.load(kControls);
+  std::vector<std::string> warnings;
+  auto old = Log::setSink([&](LogLevel l, const std::string& m) {
+    if (l == LogLevel::Warning) warnings.push_back(m);
+  });
+  VirtualControls& vc = t.scene().controls();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(vc.axis("Nope"), 0);
+    EXPECT_FALSE(vc.buttonDown("Nope"));
+    EXPECT_FALSE(vc.axisUp("Nope"));
+  }
+  Log::setSink(old);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("\"Nope\""), std::string::npos);
+}
+
+TEST(Input, TouchesCarryPhasesAndMovement) {
+  Input in;
+  in.raw().fingers = {{1, {100, 100}}};
+  in.capture(0.016f);
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.touches()[0].phase, TouchPhase::Began);
+  in.raw().fingers = {{1, {110, 95}}, {2, {500, 200}}};
+  in.capture(0.016f);
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.touches()[0].phase, TouchPhase::Moved);
+  EXPECT_EQ(in.touches()[0].deltaPosition, Vec2(10, -5));
+  EXPECT_EQ(in.touches()[1].phase, TouchPhase::Began);
+  in.raw().fingers = {{2, {500, 200}}};
+  in.capture(0.016f);
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.touches()[0].phase, TouchPhase::Stationary);
+  EXPECT_EQ(in.touches()[1].phase, TouchPhase::Ended);
+  EXPECT_EQ(in.touches()[1].fingerId, 1);
+}
+
+}  // namespace halvaro::test

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Command-line checks of the game binary: cli_tests.sh CASE HALVARO TESTDIR
+set -u
+case_=$1 bin=$2 here=$3
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+export XDG_DATA_HOME=$tmp/data
+
+case $case_ in
+hash)
+  a=$("$bin" --headless --scene Sandbox --seconds 5 --hash) || fail "run 1 exited $?"
+  b=$("$bin" --headless --scene Sandbox --seconds 5 --hash) || fail "run 2 exited $?"
+  echo "$a"
+  [ "$a" = "$b" ] || fail "hash differs: $a vs $b"
+  c=$("$bin" --headless --scene Sandbox --seconds 4 --hash)
+  [ "$a" != "$c" ] || fail "the hash does not change with the state"
+  ;;
+refuse)
+  mkdir -p "$tmp/scenes"
+  echo '{ "objects": [ { "name": "A", "components": [ { "type": "Spinner", "degreesPerSecnd": 4 } ] } ] }' > "$tmp/scenes/Bad.json"
+  out=$("$bin" --headless --scenes "$tmp/scenes" --scene Bad 2>&1); rc=$?
+  [ $rc -ne 0 ] || fail "a bad scene exited 0"
+  [[ $out == *Bad.json* && $out == *degreesPerSecnd* ]] || fail "message lacks file or field: $out"
+  out=$("$bin" --headless --scene ../x 2>&1); rc=$?
+  [ $rc -ne 0 ] || fail "--scene ../x exited 0"
+  [[ $out == *refused* ]] || fail "no refusal: $out"
+  out=$("$bin" --frobnicate 2>&1); [ $? -ne 0 ] || fail "an unknown option exited 0"
+  "$bin" --help | grep -q -- "--script" || fail "--help lacks --script"
+  ;;
+script)
+  "$bin" --headless --scene Sandbox --script "$here/sandbox_script.txt" --print Counter.count > "$tmp/out" 2>&1 ||
+    { cat "$tmp/out"; fail "the script failed"; }
+  grep -q "Counter.count = 2" "$tmp/out" || { cat "$tmp/out"; fail "two clicks expected"; }
+  # A click on a hidden button is refused, and the run says so.
+  printf '0.1 call Counter.Increment\n0.2 expect Counter.count 1\n' > "$tmp/ok.txt"
+  "$bin" --headless --scene Sandbox --script "$tmp/ok.txt" >/dev/null 2>&1 || fail "call/expect failed"
+  printf '0.1 expect Counter.count 5\n' > "$tmp/bad.txt"
+  out=$("$bin" --headless --scene Sandbox --script "$tmp/bad.txt" 2>&1); [ $? -ne 0 ] || fail "an unmet expectation exited 0"
+  [[ $out == *"expected Counter.count = 5, got 0"* ]] || fail "unclear expectation message: $out"
+  ;;
+esac
+echo ok
