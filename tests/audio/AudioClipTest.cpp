@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "engine/audio/Audio.h"
+#include "engine/audio/backend/Backend.h"
 
 namespace halvaro::audio {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/Audio.h"
+#include "engine/audio/backend/Backend.h"
 
 namespace halvaro::audio::test {
 

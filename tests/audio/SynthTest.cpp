@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/Audio.h"
+#include "engine/audio/backend/Backend.h"
 #include "tests/audio/Signal.h"
 #include "tools/synth/Recipes.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/backend/AudioClip.h"
 #include "tools/synth/Dsp.h"
 
 namespace halvaro::synth {

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/backend/AudioClip.h"
 
 #include <cassert>
 #include <cerrno>

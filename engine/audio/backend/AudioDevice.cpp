@@ -1,4 +1,4 @@
-#include "engine/audio/AudioDevice.h"
+#include "engine/audio/backend/AudioDevice.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -6,7 +6,7 @@
 
 #include <cassert>
 
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/backend/AudioClip.h"
 
 namespace halvaro::audio {
 

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/backend/AudioSource.h"
 
 #include <AL/al.h>
 
@@ -6,8 +6,8 @@
 #include <cassert>
 #include <cmath>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioDevice.h"
+#include "engine/audio/backend/AudioClip.h"
+#include "engine/audio/backend/AudioDevice.h"
 
 namespace halvaro::audio {
 

@@ -1,4 +1,5 @@
-// Sound: the public header of engine/audio.
+// The sound backend, without the scene core: devices, clips, sources and the clip
+// library. Game code uses engine/audio/Audio.h; the synthesiser and tests use this.
 //
 //   AudioDevice device;                      // the default output; silent without one
 //   if (!device.audible()) log(device.error());
@@ -11,7 +12,7 @@
 //   motor.setPitch(1.4f);                    // every frame, as the engine speeds up
 #pragma once
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/ClipLibrary.h"
+#include "engine/audio/backend/AudioClip.h"
+#include "engine/audio/backend/AudioDevice.h"
+#include "engine/audio/backend/AudioSource.h"
+#include "engine/audio/backend/ClipLibrary.h"

@@ -1,8 +1,8 @@
-#include "engine/audio/ClipLibrary.h"
+#include "engine/audio/backend/ClipLibrary.h"
 
 #include <system_error>
 
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/backend/AudioClip.h"
 
 namespace halvaro::audio {
 
