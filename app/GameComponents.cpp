@@ -8,6 +8,9 @@
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Ui.h"
+#ifdef HALVARO_HAS_audio
+#include "engine/audio/Audio.h"
+#endif
 
 namespace halvaro {
 
@@ -21,6 +24,9 @@ void registerAllComponents(ComponentRegistry& r) {
   r.add<TouchStick>("TouchStick");
   r.add<TouchAxis>("TouchAxis");
   r.add<TouchButton>("TouchButton");
+#ifdef HALVARO_HAS_audio
+  registerAudioComponents(r);
+#endif
   // The Sandbox demo.
   r.add<Spinner>("Spinner");
   r.add<Blinker>("Blinker");
@@ -28,7 +34,14 @@ void registerAllComponents(ComponentRegistry& r) {
   r.add<StickMover>("StickMover");
 }
 
-void addAllSystems(Engine& engine, const Options& options) {}
+void addAllSystems(Engine& engine, const Options& options) {
+#ifdef HALVARO_HAS_audio
+  // Headless runs are silent on purpose: no device is opened, sources still keep time.
+  AudioSettings audio;
+  if (options.headless) audio.device.output = audio::AudioDeviceSettings::Output::None;
+  addAudioSystem(engine, audio);
+#endif
+}
 
 namespace {
 std::string firstExisting(const char* sub) {
