@@ -1,0 +1,145 @@
+#include "engine/platform/GameSettings.h"
+
+#include <cctype>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+namespace halvaro {
+
+namespace {
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::vector<std::string_view> split(std::string_view s, char sep) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (true) {
+    size_t at = s.find(sep, start);
+    parts.push_back(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return parts;
+    start = at + 1;
+  }
+}
+
+bool allDigits(std::string_view s) {
+  for (char c : s)
+    if (!isDigit(c)) return false;
+  return true;
+}
+
+struct FieldRule {
+  const char* name;
+  std::string GameSettings::*member;
+  bool (*valid)(std::string_view);
+  const char* form;
+};
+
+const FieldRule kRules[] = {
+    {"applicationId", &GameSettings::applicationId, isReverseDomainName,
+     "an identifier in reverse-domain form, like \"com.example.game\""},
+    {"storeWebHost", &GameSettings::storeWebHost, isHostName,
+     "a host name without scheme or path, like \"store.example.com\""},
+    {"contactEmail", &GameSettings::contactEmail, isPlainEmailAddress,
+     "a plain e-mail address, like \"name@example.com\" (no display name, no \"mailto:\")"},
+    {"adUnitId", &GameSettings::adUnitId, isAdUnitId,
+     "\"ca-app-pub-\", 16 digits, \"/\" and 10 digits (38 characters)"},
+    {"testDeviceId", &GameSettings::testDeviceId, isTestDeviceId, "32 upper-case hexadecimal digits"},
+};
+
+}  // namespace
+
+bool isReverseDomainName(std::string_view id) {
+  auto parts = split(id, '.');
+  if (parts.size() < 2) return false;
+  for (auto p : parts) {
+    if (p.empty() || !isLetter(p[0])) return false;
+    for (char c : p)
+      if (!isLetter(c) && !isDigit(c) && c != '_') return false;
+  }
+  return true;
+}
+
+bool isHostName(std::string_view host) {
+  if (host.empty() || host.size() > 253) return false;
+  auto labels = split(host, '.');
+  if (labels.size() < 2) return false;
+  for (auto l : labels) {
+    if (l.empty() || l.size() > 63 || l.front() == '-' || l.back() == '-') return false;
+    for (char c : l)
+      if (!isLetter(c) && !isDigit(c) && c != '-') return false;
+  }
+  return !allDigits(labels.back());  // "10.0.0.1" is an address, not a host name
+}
+
+bool isPlainEmailAddress(std::string_view address) {
+  size_t at = address.find('@');
+  if (at == std::string_view::npos || address.find('@', at + 1) != std::string_view::npos) return false;
+  std::string_view local = address.substr(0, at), host = address.substr(at + 1);
+  if (local.empty() || local.size() > 64 || local.front() == '.' || local.back() == '.' ||
+      local.find("..") != std::string_view::npos)
+    return false;
+  for (char c : local)
+    if (!isLetter(c) && !isDigit(c) && c != '.' && c != '_' && c != '%' && c != '+' && c != '-') return false;
+  return isHostName(host);
+}
+
+bool isAdUnitId(std::string_view id) {
+  constexpr std::string_view kPrefix = "ca-app-pub-";
+  if (id.size() != 38 || id.substr(0, kPrefix.size()) != kPrefix) return false;
+  std::string_view rest = id.substr(kPrefix.size());  // 16 digits, '/', 10 digits
+  return rest[16] == '/' && allDigits(rest.substr(0, 16)) && allDigits(rest.substr(17));
+}
+
+bool isTestDeviceId(std::string_view id) {
+  if (id.size() != 32) return false;
+  for (char c : id)
+    if (!isDigit(c) && !(c >= 'A' && c <= 'F')) return false;
+  return true;
+}
+
+std::string GameSettings::check() const {
+  for (const FieldRule& r : kRules) {
+    const std::string& value = this->*r.member;
+    if (!r.valid(value))
+      return std::string("field \"") + r.name + "\": \"" + value + "\" is not " + r.form;
+  }
+  return "";
+}
+
+bool GameSettings::parse(const std::string& text, const std::string& file, GameSettings* out, std::string* error) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return *error = file + ": not a JSON object", false;
+  for (auto& [key, value] : j.items()) {
+    bool known = false;
+    for (const FieldRule& r : kRules) known = known || key == r.name;
+    if (!known) return *error = file + ": unknown field \"" + key + "\"", false;
+  }
+  GameSettings s;
+  for (const FieldRule& r : kRules) {
+    if (!j.contains(r.name)) return *error = file + ", field \"" + r.name + "\": missing (" + r.form + ")", false;
+    if (!j[r.name].is_string()) return *error = file + ", field \"" + r.name + "\": expected a string", false;
+    s.*r.member = j[r.name].get<std::string>();
+  }
+  if (std::string why = s.check(); !why.empty()) return *error = file + ", " + why, false;
+  *out = std::move(s);
+  return true;
+}
+
+bool GameSettings::load(const std::string& file, GameSettings* out, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return *error = file + ": the game's settings file cannot be read", false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return parse(ss.str(), file, out, error);
+}
+
+std::string GameSettings::storeLink() const { return "market://details?id=" + applicationId; }
+
+std::string GameSettings::storeWebAddress() const {
+  return "https://" + storeWebHost + "/store/apps/details?id=" + applicationId;
+}
+
+}  // namespace halvaro
