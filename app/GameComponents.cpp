@@ -1,9 +1,31 @@
 #include "app/GameComponents.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 #include "app/Options.h"
 #include "app/sandbox/SandboxComponents.h"
+#include "ads/CargarIntersticial.h"
+#include "ads/InterstitialOverlay.h"
+#include "ads/LanzarIntersticial.h"
+#include "cameras/CameraZKT.h"
+#include "cameras/SeguirCamera.h"
+#include "common/GameServices.h"
+#include "missions/ControlCargaMeta.h"
+#include "missions/ControlVehiculoMeta.h"
+#include "missions/LevelsManagment.h"
+#include "scene/AbrirEscena.h"
+#include "scene/ClipboardNotice.h"
+#include "scene/ExitScript.h"
+#include "scene/MachineComponents.h"
+#include "scene/MenuManagerF.h"
+#include "scene/MenuSceneSym.h"
+#include "scene/PanelSwitch.h"
+#include "scene/PauseGame.h"
+#include "scene/RateUs.h"
+#include "scene/ShareApp.h"
+#include "scene/email.h"
 #include "engine/input/TouchControl.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
@@ -27,6 +49,35 @@ void registerAllComponents(ComponentRegistry& r) {
 #ifdef HALVARO_HAS_audio
   registerAudioComponents(r);
 #endif
+  // Scene frame: machine selector, pause, navigation, store, share and e-mail.
+  r.add<MenuSceneSym>("MenuSceneSym");
+  r.add<PauseGame>("PauseGame");
+  r.add<MenuManagerF>("MenuManagerF");
+  r.add<AbrirEscena>("AbrirEscena");
+  r.add<ExitScript>("ExitScript");
+  r.add<RateUs>("RateUs");
+  r.add<ShareApp>("ShareApp");
+  r.add<email>("email");
+  r.add<ClipboardNotice>("ClipboardNotice");
+  r.add<PanelSwitch>("PanelSwitch");
+  // Stand-ins for the machines' components until their own code lands.
+  r.add<ZKTCompactCar>("ZKTCompactCar");
+  r.add<ZKTCompactCrane>("ZKTCompactCrane");
+  r.add<ZKTCompactSupport>("ZKTCompactSupport");
+  r.add<ZKTCompactHook>("ZKTCompactHook");
+  r.add<ZKTTruckController>("ZKTTruckController");
+#if HALVARO_BODY_STANDIN
+  r.add<PhysicsBody>("PhysicsBody");
+#endif
+  // Goals, level progress, cameras, interstitials.
+  r.add<ControlCargaMeta>("ControlCargaMeta");
+  r.add<ControlVehiculoMeta>("ControlVehiculoMeta");
+  r.add<LevelsManagment>("LevelsManagment");
+  r.add<CameraZKT>("CameraZKT");
+  r.add<SeguirCamera>("SeguirCamera");
+  r.add<CargarIntersticial>("CargarIntersticial");
+  r.add<LanzarIntersticial>("LanzarIntersticial");
+  r.add<InterstitialOverlay>("InterstitialOverlay");
   // The Sandbox demo.
   r.add<Spinner>("Spinner");
   r.add<Blinker>("Blinker");
@@ -35,6 +86,11 @@ void registerAllComponents(ComponentRegistry& r) {
 }
 
 void addAllSystems(Engine& engine, const Options& options) {
+  // The game's settings (store, e-mail, advertising), checked before the first scene.
+  if (std::string e; !installGameServices(engine, gameDataDir() + "/settings.json", &e)) {
+    std::cerr << "halvaro: " << e << "\n";
+    std::exit(2);
+  }
 #ifdef HALVARO_HAS_audio
   // Headless runs are silent on purpose: no device is opened, sources still keep time.
   AudioSettings audio;
