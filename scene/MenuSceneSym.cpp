@@ -32,7 +32,7 @@ void stopThenPlayOnce(const Ref<AudioSource>& source, const AudioClip& clip) {
 
 // All three position axes and all three rotation axes frozen, or none.
 void freezeBody(const Ref<PhysicsBody>& body, bool frozen) {
-  if (PhysicsBody* b = body.get()) b->freezePosition = b->freezeRotation = AxisFlags{frozen, frozen, frozen};
+  if (PhysicsBody* b = body.get()) b->setFrozen(frozen);
 }
 
 Ref<AudioSource> carrierSound(const Ref<ZKTCompactCar>& car) { return car ? car->motorSound : Ref<AudioSource>(); }

@@ -23,13 +23,14 @@ class PhysicsBody : public Component {
   AxisFlags freezePosition, freezeRotation;
   static void describe(ClassInfo<PhysicsBody>& c) {
     c.field("isKinematic", &PhysicsBody::isKinematic);
-    c.property("frozen", &PhysicsBody::frozen, &PhysicsBody::setFrozenFlag);
+    c.property("frozen", &PhysicsBody::frozen, &PhysicsBody::setFrozen);
   }
+  // All six axes frozen (true) or none (false).
   bool frozen() const {
     return freezePosition.x && freezePosition.y && freezePosition.z && freezeRotation.x && freezeRotation.y &&
            freezeRotation.z;
   }
-  void setFrozenFlag(const bool& all) { freezePosition = freezeRotation = AxisFlags{all, all, all}; }
+  void setFrozen(const bool& all) { freezePosition = freezeRotation = AxisFlags{all, all, all}; }
 };
 
 }  // namespace halvaro
