@@ -1,0 +1,16 @@
+// Reads glTF 2.0 models: .gltf with embedded (data URI) or separate .bin buffers, and
+// .glb. The default scene's nodes are flattened into one mesh, one submesh per
+// triangle primitive with its material (base colour, metalness, roughness, base
+// colour texture, emission). Skins, morph targets and animations are ignored.
+#pragma once
+
+#include <string>
+
+#include "engine/render/MeshData.h"
+
+namespace halvaro::render {
+
+// False, with *error naming the file and the field at fault, when the model is unusable.
+bool loadGltf(const std::string& path, MeshData* out, std::string* error);
+
+}  // namespace halvaro::render

@@ -1,0 +1,89 @@
+#include <algorithm>
+
+#include "RenderFixture.h"
+
+namespace halvaro::render::test {
+namespace {
+
+class HudTest : public RenderFixture {
+ protected:
+  // Only sky behind the HUD: nothing magenta anywhere but what the HUD draws.
+  static Frame skyOnly() {
+    Frame f;
+    f.ground.enabled = false;
+    f.camera = lookAt({0, 1, 0}, {0, 30, 10});
+    return f;
+  }
+  static bool magenta(const ImageData& img, int x, int y) {
+    const glm::u8vec4 p = img.at(x, y);
+    return p.x > 150 && p.z > 150 && p.y < 90;
+  }
+};
+
+TEST_F(HudTest, TextIsDrawnInsideItsRectangleAndReadableOnPhoneAndDesktopScreens) {
+  struct Case {
+    glm::ivec2 screen;
+    float size;  // pixels
+  };
+  for (const Case& c : {Case{{800, 400}, 14}, Case{{1920, 1080}, 32}}) {
+    SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
+    const PixelRect r{40, 40, 20 * c.size, 2 * c.size};
+    TextStyle style;
+    style.size = c.size;
+    style.color = {1, 0, 1, 1};
+    style.valign = TextVAlign::Middle;
+    renderer().hud().text(r, "HALVARO 42 km/h", style);
+    const ImageData img = draw(skyOnly(), c.screen);
+
+    int inside = 0, outside = 0, top = img.height, bottom = -1;
+    for (int y = 0; y < 4 * c.size + 60; ++y)
+      for (int x = 0; x < r.x + r.width + 40; ++x) {
+        if (!magenta(img, x, y)) continue;
+        if (r.contains({x + 0.5f, y + 0.5f})) {
+          ++inside;
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        } else {
+          ++outside;
+        }
+      }
+    EXPECT_GT(inside, 20 * c.size) << "too few text pixels";
+    EXPECT_EQ(outside, 0) << "text pixels outside its rectangle";
+    EXPECT_GE(bottom - top + 1, 0.65f * c.size) << "capitals should stand about 0.7 of the font size";
+  }
+}
+
+TEST_F(HudTest, RotatedImageCoversTheRotatedRectangle) {
+  struct Case {
+    float rotation;
+    glm::ivec2 point;
+    bool covered;
+  };
+  // A 200 x 40 bar centred on (400, 200).
+  const Case cases[] = {
+      {0, {320, 200}, true},   {0, {400, 120}, false},  {90, {400, 120}, true},  {90, {320, 200}, false},
+      {90, {400, 200}, true},  {-90, {400, 285}, true}, {45, {450, 150}, true},  {45, {450, 250}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("rotation " + std::to_string(c.rotation) + " at " + std::to_string(c.point.x) + "," +
+                 std::to_string(c.point.y));
+    renderer().hud().rect({300, 180, 200, 40}, {1, 0, 1, 1}, c.rotation);
+    const ImageData img = draw(skyOnly(), {800, 400});
+    EXPECT_EQ(magenta(img, c.point.x, c.point.y), c.covered);
+  }
+}
+
+TEST_F(HudTest, RoundedRectangleLeavesItsCornersOpenAndLaterItemsDrawOnTop) {
+  renderer().hud().roundedRect({100, 100, 200, 100}, 30, {1, 0, 1, 1});
+  renderer().hud().rect({180, 130, 40, 40}, {0, 1, 0, 1});
+  const ImageData img = draw(skyOnly(), {800, 400});
+  EXPECT_FALSE(magenta(img, 103, 103)) << "corner should be cut";
+  EXPECT_TRUE(magenta(img, 150, 105)) << "top edge between the corners";
+  EXPECT_TRUE(magenta(img, 130, 150));
+  const glm::u8vec4 mid = img.at(200, 150);
+  EXPECT_GT(mid.y, 200);
+  EXPECT_LT(mid.x, 50);
+}
+
+}  // namespace
+}  // namespace halvaro::render::test

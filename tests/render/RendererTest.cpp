@@ -1,0 +1,185 @@
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "RenderFixture.h"
+
+namespace halvaro::render::test {
+namespace {
+
+class RendererTest : public RenderFixture {
+ protected:
+  MeshId box(glm::vec3 size) { return renderer().primitive({PrimitiveKind::Box, size}); }
+  static glm::mat4 at(glm::vec3 p) { return glm::translate(glm::mat4(1), p); }
+  static int addMaterial(Frame& f, glm::vec4 colour) {
+    Material m;
+    m.baseColor = colour;
+    f.materials.push_back(m);
+    return static_cast<int>(f.materials.size()) - 1;
+  }
+  static MeshInstance instance(MeshId mesh, glm::vec3 p, int material = kMeshDefault) {
+    MeshInstance i;
+    i.mesh = mesh;
+    i.model = at(p);
+    i.materials[0] = material;
+    return i;
+  }
+  // A dim scene so that lamps stand out.
+  static Frame dusk() {
+    Frame f;
+    f.sun.intensity = 0.15f;
+    f.sky.ambient = 0.2f;
+    return f;
+  }
+};
+
+TEST_F(RendererTest, KnownSceneHasObjectColoursWhereTheyBelongAndSkyAbove) {
+  Frame f;
+  f.camera = lookAt({0, 2, -6}, {0, 1, 0});
+  const int red = addMaterial(f, {0.9f, 0.1f, 0.1f, 1});
+  const int green = addMaterial(f, {0.1f, 0.8f, 0.15f, 1});
+  f.instances.push_back(instance(box({2, 2, 2}), {0, 1, 0}, red));
+  f.instances.push_back(instance(renderer().primitive({PrimitiveKind::Cylinder, {1, 2, 1}}), {3, 1, 1}, green));
+  const ImageData img = draw(f);
+
+  const glm::vec2 b = project(f.camera, {0, 1, -1});  // the box's face towards the camera
+  const glm::vec3 boxColour = meanColor(img, int(b.x), int(b.y));
+  EXPECT_GT(boxColour.x, 2 * boxColour.y) << "box pixel " << boxColour.x << "," << boxColour.y << "," << boxColour.z;
+  EXPECT_GT(boxColour.x, 2 * boxColour.z);
+
+  const glm::vec2 c = project(f.camera, {3, 1, 0.5f});
+  const glm::vec3 cylColour = meanColor(img, int(c.x), int(c.y));
+  EXPECT_GT(cylColour.y, 1.5f * cylColour.x);
+  EXPECT_GT(cylColour.y, 1.5f * cylColour.z);
+
+  const glm::vec3 sky = meanColor(img, kSize.x / 2, 3);
+  EXPECT_GT(sky.z, sky.x + 20) << "sky should be blue";
+  EXPECT_GT(luminance(sky), 100) << "sky should be bright";
+
+  const glm::vec3 ground = meanColor(img, 20, kSize.y - 5);
+  EXPECT_LT(std::abs(ground.x - ground.z), 60) << "ground should be a neutral gravel tone";
+  EXPECT_LT(ground.z, sky.z - 30) << "ground should be darker than the sky";
+
+  // The screenshot path: PNG written and read back unchanged.
+  const std::string path = ::testing::TempDir() + "/render_known_scene.png";
+  std::string error;
+  ASSERT_TRUE(writePng(path, img, &error)) << error;
+  ImageData back;
+  ASSERT_TRUE(loadImage(path, &back, &error)) << error;
+  ASSERT_EQ(back.width, img.width);
+  EXPECT_EQ(back.rgba, img.rgba);
+}
+
+TEST_F(RendererTest, SunShadowFallsOnTheFarSideOfAPillar) {
+  Frame f;
+  f.sun.direction = glm::normalize(glm::vec3(1, -1, 0));  // light travels towards +x
+  f.camera = lookAt({0, 12, -10}, {0, 0, 0});
+  f.instances.push_back(instance(box({0.6f, 4, 0.6f}), {0, 2, 0}));
+  const ImageData img = draw(f);
+  const glm::vec2 shadowed = project(f.camera, {2.0f, 0, 0});
+  const glm::vec2 lit = project(f.camera, {-2.0f, 0, 0});
+  const float dark = luminance(meanColor(img, int(shadowed.x), int(shadowed.y)));
+  const float bright = luminance(meanColor(img, int(lit.x), int(lit.y)));
+  EXPECT_LT(dark, 0.75f * bright) << "shadow " << dark << " vs lit ground " << bright;
+}
+
+TEST_F(RendererTest, SpotLightBrightensTheGroundInFrontOfItOnlyWhileEnabled) {
+  Frame f = dusk();
+  f.camera = lookAt({0, 9, -7}, {0, 0, 5});
+  LightDesc spot;
+  spot.type = LightType::Spot;
+  spot.position = {0, 1, 0};
+  spot.direction = glm::normalize(glm::vec3(0, -0.35f, 1));
+  spot.range = 15;
+  spot.spotAngle = 40;
+  spot.intensity = 3;
+  f.lights.push_back(spot);
+  const glm::vec2 front = project(f.camera, {0, 0, 5});
+  const glm::vec2 behind = project(f.camera, {0, 0, -3});
+
+  const ImageData on = draw(f);
+  f.lights[0].enabled = false;
+  const ImageData off = draw(f);
+
+  const float frontOn = luminance(meanColor(on, int(front.x), int(front.y)));
+  const float frontOff = luminance(meanColor(off, int(front.x), int(front.y)));
+  EXPECT_GT(frontOn, frontOff + 30) << "lit " << frontOn << " dark " << frontOff;
+  EXPECT_NEAR(luminance(meanColor(on, int(behind.x), int(behind.y))),
+              luminance(meanColor(off, int(behind.x), int(behind.y))), 3)
+      << "the cone must not reach behind the lamp";
+}
+
+TEST_F(RendererTest, SixteenPointLightsAtOnceEachLightTheirOwnPatch) {
+  Frame f = dusk();
+  f.camera = lookAt({0, 14, -4}, {0, 0, 2});
+  for (int i = 0; i < 16; ++i) {
+    LightDesc l;
+    l.position = {-7.5f + i, 0.4f, 2};
+    l.range = 0.9f;
+    l.intensity = 4;
+    l.color = {1, 0.6f, 0.2f};
+    f.lights.push_back(l);
+  }
+  const ImageData img = draw(f);
+  const glm::vec2 gap = project(f.camera, {0, 0, 5});
+  const float dark = luminance(meanColor(img, int(gap.x), int(gap.y)));
+  for (int i = 0; i < 16; ++i) {
+    const glm::vec2 p = project(f.camera, {-7.5f + i, 0, 2});
+    EXPECT_GT(luminance(meanColor(img, int(p.x), int(p.y), 1)), dark + 25) << "light " << i;
+  }
+}
+
+TEST_F(RendererTest, EmissionSwitchLightsAMaterialOnlyWhileOn) {
+  Frame f = dusk();
+  f.sun.intensity = 0;
+  f.sky.ambient = 0.05f;
+  f.camera = lookAt({0, 1, -4}, {0, 1, 0});
+  Material lamp;
+  lamp.baseColor = {0.2f, 0.2f, 0.2f, 1};
+  lamp.emissionColor = {1, 0.1f, 0.05f};
+  lamp.emissionEnabled = true;
+  f.materials.push_back(lamp);
+  f.instances.push_back(instance(box({1, 1, 1}), {0, 1, 0}, 0));
+  const glm::vec2 p = project(f.camera, {0, 1, -0.5f});
+  const glm::vec3 lit = meanColor(draw(f), int(p.x), int(p.y));
+  f.materials[0].emissionEnabled = false;
+  const glm::vec3 dark = meanColor(draw(f), int(p.x), int(p.y));
+  EXPECT_GT(lit.x, 150);
+  EXPECT_GT(lit.x, 3 * lit.y);
+  EXPECT_LT(dark.x, 40);
+}
+
+TEST_F(RendererTest, PolylineAndDecalAreDrawnWhereTheyArePlaced) {
+  Frame f;
+  f.camera = lookAt({0, 6, -6}, {0, 0, 0});
+  Material rope;
+  rope.baseColor = {0.95f, 0.8f, 0.1f, 1};
+  rope.unlit = true;
+  f.materials.push_back(rope);
+  Polyline line;
+  line.points = {{-3, 1, 0}, {0, 1.5f, 0}, {3, 1, 0}};
+  line.startWidth = 0.3f;
+  line.endWidth = 0.1f;
+  line.material = 0;
+  f.polylines.push_back(line);
+  Decal ring;
+  ring.position = {0, 0, -2};
+  ring.size = {2, 2};
+  ring.shape = DecalShape::Ring;
+  ring.color = {0.1f, 0.9f, 0.2f, 1};
+  ring.emissive = true;
+  f.decals.push_back(ring);
+  const ImageData img = draw(f);
+
+  const glm::vec2 onLine = project(f.camera, {-1.5f, 1.25f, 0});
+  const glm::vec3 lc = meanColor(img, int(onLine.x), int(onLine.y), 1);
+  EXPECT_GT(lc.x, 200);
+  EXPECT_LT(lc.z, 80);
+  const glm::vec2 onRing = project(f.camera, {0.88f, 0, -2});
+  const glm::vec3 rc = meanColor(img, int(onRing.x), int(onRing.y), 0);
+  EXPECT_GT(rc.y, 180);
+  EXPECT_LT(rc.x, 80);
+  const glm::vec2 centre = project(f.camera, {0, 0, -2});
+  EXPECT_LT(meanColor(img, int(centre.x), int(centre.y)).y, 180) << "a ring leaves its middle unpainted";
+}
+
+}  // namespace
+}  // namespace halvaro::render::test
