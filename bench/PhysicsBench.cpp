@@ -1,10 +1,11 @@
-// The fixed step of a level-like world through our physics layer, and the same world
-// built straight on Bullet (its own ray-cast vehicle for the wheels), in one run.
+// The fixed step of a level-like world through our physics layer, the same world
+// built straight on Bullet (its own ray-cast vehicle for the wheels), and the same world
+// as a scene of physics components stepped by its PhysicsWorld, in one run.
 //
 // The world: a ground, a 12 t six-wheeled crane carrier and a 7 t six-wheeled tractor
 // driving circles, a 6 t six-wheeled trailer on a joint behind the tractor, a 2 t load
-// swinging on a rope joint, and 30 loose crates. BM_PhysicsStepRatio steps both worlds
-// in turn and reports ours / bare.
+// swinging on a rope joint, and 30 loose crates. BM_PhysicsStepRatio steps the worlds
+// in turn and reports ours / bare (and the scene's / bare).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -16,12 +17,15 @@
 #include <vector>
 
 #include "engine/physics/Physics.h"
+#include "engine/physics/backend/Backend.h"
+#include "engine/scene/ClassInfo.h"
+#include "engine/scene/Engine.h"
 
 namespace {
 
 using namespace halvaro::physics;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kDt = 0.02f;  // the engine's fixed step
 constexpr float kSettleSeconds = 2.0f;
 constexpr float kTargetSpeed = 5.0f;  // m/s the drivers hold
 
@@ -276,6 +280,83 @@ struct BareLevel {
   }
 };
 
+// ---------------------------------------------------------------------------
+// The same world as a scene of components
+
+std::string json(const Vec3& v) {
+  return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
+}
+
+std::string machineObject(const std::string& name, const MachineSpec& s, const std::string& extra) {
+  std::string children;
+  for (const Box& b : s.boxes)
+    children += std::string(children.empty() ? "" : ", ") + R"({ "name": "Part", "position": )" + json(b.offset) +
+                R"(, "components": [ { "type": "BoxCollider", "size": )" + json(2.0f * b.halfExtents) + " } ] }";
+  for (float z : s.axleZ)
+    for (float side : {-1.0f, 1.0f})
+      children += R"(, { "name": "Wheel", "position": )" + json({side * s.track * 0.5f, s.mountY, z}) +
+                  R"(, "components": [ { "type": "WheelCollider", "radius": )" + std::to_string(s.wheelRadius) +
+                  R"(, "mass": 80, "suspensionSpring": { "spring": )" + std::to_string(s.spring()) +
+                  R"(, "damper": )" + std::to_string(s.damper()) + R"(, "targetPosition": 0.5 }, "steerAngle": )" +
+                  std::to_string(z == s.axleZ[0] ? s.steer : 0.0f) + " } ] }";
+  return R"({ "name": ")" + name + R"(", "position": )" + json(s.position) +
+         R"(, "components": [ { "type": "PhysicsBody", "mass": )" + std::to_string(s.mass) +
+         R"(, "centerOfMass": [0, -0.3, 0] })" + extra + " ], \"children\": [ " + children + " ] }";
+}
+
+std::string levelScene() {
+  std::string objects = R"({ "name": "Ground", "position": [0, -0.5, 0],
+                             "components": [ { "type": "BoxCollider", "size": [600, 1, 600] } ] })";
+  objects += ", " + machineObject("Carrier", carrier(), "");
+  objects += ", " + machineObject("Tractor", tractor(), "");
+  objects += ", " + machineObject("Trailer", trailer(), R"(, { "type": "ConfigurableJoint", "connectedBody": "Tractor",
+      "anchor": [0, -0.2, 5.2], "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked",
+      "angularXMotion": "Limited", "angularYMotion": "Limited", "angularZMotion": "Limited",
+      "angularYLimit": { "limit": 100 } })");
+  objects += R"(, { "name": "Load", "position": )" + json(kRopeTop + Vec3(1.5f, -kRopeLength, 0)) + R"(,
+      "components": [ { "type": "PhysicsBody", "mass": 2000 }, { "type": "BoxCollider", "size": [2, 1, 2] },
+                      { "type": "ConfigurableJoint", "anchor": [0, 0.5, 0], "autoConfigureConnectedAnchor": false,
+                        "connectedAnchor": )" + json(kRopeTop) + R"(, "xMotion": "Locked", "yMotion": "Limited",
+                        "zMotion": "Locked", "angularYMotion": "Locked", "linearLimit": { "limit": )" +
+             std::to_string(kRopeLength) + " } } ] }";
+  for (int i = 0; i < 30; ++i)
+    objects += R"(, { "name": "Crate", "position": )" + json(cratePosition(i)) +
+               R"(, "components": [ { "type": "PhysicsBody", "mass": 200 }, { "type": "BoxCollider" } ] })";
+  return R"({ "objects": [ )" + objects + " ] }";
+}
+
+struct SceneLevel {
+  halvaro::ComponentRegistry registry;
+  std::unique_ptr<halvaro::Engine> engine;
+  halvaro::PhysicsWorld* physics = nullptr;
+  std::vector<std::pair<halvaro::PhysicsBody*, std::vector<halvaro::WheelCollider*>>> drivers;
+
+  SceneLevel() {
+    halvaro::registerPhysicsComponents(registry);
+    engine = std::make_unique<halvaro::Engine>(halvaro::EngineSettings{}, registry);
+    halvaro::addPhysicsSystem(*engine);
+    std::string error;
+    if (!engine->loadSceneText("bench.json", levelScene(), &error)) std::abort();
+    engine->runFrame(kDt);  // the components start running
+    physics = engine->scene()->system<halvaro::PhysicsWorld>();
+    for (const char* name : {"Carrier", "Tractor"}) {
+      halvaro::Object* o = engine->scene()->find(name);
+      auto& d = drivers.emplace_back(o->getComponent<halvaro::PhysicsBody>(), std::vector<halvaro::WheelCollider*>{});
+      for (halvaro::Object* child : o->children())
+        if (auto* w = child->getComponent<halvaro::WheelCollider>()) d.second.push_back(w);
+    }
+  }
+
+  void step() {
+    for (auto& [body, wheels] : drivers) {
+      const float speed = glm::dot(body->velocity(), body->object().forward());
+      const float torque = std::clamp(2000.0f * (kTargetSpeed - speed), -3000.0f, 3000.0f);
+      for (halvaro::WheelCollider* w : wheels) w->motorTorque = torque;
+    }
+    physics->fixedStep(kDt);
+  }
+};
+
 template <class Level>
 void settle(Level& level) {
   for (int i = 0; i < static_cast<int>(kSettleSeconds / kDt); ++i) level.step();
@@ -295,27 +376,41 @@ void BM_PhysicsStepBareBullet(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepBareBullet)->Unit(benchmark::kMicrosecond);
 
-// Both worlds stepped in turn, each step timed on its own: the ratio of their means.
+void BM_PhysicsStepScene(benchmark::State& state) {
+  SceneLevel level;
+  settle(level);
+  for (auto _ : state) level.step();
+}
+BENCHMARK(BM_PhysicsStepScene)->Unit(benchmark::kMicrosecond);
+
+// The worlds stepped in turn, each step timed on its own: the ratios of their means.
 void BM_PhysicsStepRatio(benchmark::State& state) {
   OurLevel ours;
   BareLevel bare;
+  SceneLevel scene;
   settle(ours);
   settle(bare);
+  settle(scene);
   using Clock = std::chrono::steady_clock;
-  double oursSeconds = 0, bareSeconds = 0;
+  double oursSeconds = 0, bareSeconds = 0, sceneSeconds = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     ours.step();
     const auto t1 = Clock::now();
     bare.step();
     const auto t2 = Clock::now();
+    scene.step();
+    const auto t3 = Clock::now();
     oursSeconds += std::chrono::duration<double>(t1 - t0).count();
     bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+    sceneSeconds += std::chrono::duration<double>(t3 - t2).count();
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["ours_us"] = 1e6 * oursSeconds / n;
   state.counters["bare_us"] = 1e6 * bareSeconds / n;
+  state.counters["scene_us"] = 1e6 * sceneSeconds / n;
   state.counters["ratio"] = oursSeconds / bareSeconds;
+  state.counters["scene_ratio"] = sceneSeconds / bareSeconds;
 }
 BENCHMARK(BM_PhysicsStepRatio)->Unit(benchmark::kMicrosecond);
 

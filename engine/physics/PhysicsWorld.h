@@ -1,121 +1,112 @@
-// A physics world: bodies, joints, wheels, one fixed step at a time, ray casts and the
-// contact events of the last step. Bullet does the rigid-body work underneath; the
-// wheel model is ours. Nothing here is thread-safe; one thread drives a world.
+// The physics of one scene: builds bodies from the physics components, steps them in
+// the fixed step, writes dynamic bodies' poses back to their objects, delivers contact
+// and trigger events, and answers ray casts. Components reach it with
+// scene().system<PhysicsWorld>().
 //
-// Calls that take a handle assert that it is valid (isValid); the create calls assert
-// that their definition passes validate(). No call may be made during step().
+// Each fixed step, after every onFixedUpdate: components added or removed, reparented
+// or re-layered since the last step are taken in; fields are read; kinematic bodies
+// move to their objects; the step runs; dynamic bodies' poses go to their objects
+// (parents before children); then onContactBegin, onContactEnd and onTriggerEnter
+// reach the components on both colliders' objects, and on the objects of the bodies
+// they belong to. A body destroyed in a handler gets no more events.
+//
+// Scene-file section "physics" (every key optional):
+//   { "gravity": [0, -9.81, 0], "solverIterations": 10, "ignoreLayerPairs": [[8, 10]] }
+// Every pair of layers collides unless listed in ignoreLayerPairs.
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
-#include "engine/physics/BodyDef.h"
-#include "engine/physics/JointDef.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/WheelDef.h"
+#include "engine/physics/PhysicsValues.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneSystem.h"
 
-namespace halvaro::physics {
+namespace halvaro {
 
-class PhysicsWorld {
- public:
-  explicit PhysicsWorld(const WorldSettings& settings = {});
-  ~PhysicsWorld();
-  PhysicsWorld(const PhysicsWorld&) = delete;
-  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+class Collider;
+class ComponentRegistry;
+class ConfigurableJoint;
+class ConstantForce;
+class Engine;
+class HingeJoint;
+class Object;
+class PhysicsBody;
+class Scene;
+class WheelCollider;
+struct PhysicsBodyEntry;
 
-  const WorldSettings& settings() const;
-  void setGravity(const Vec3& gravity);                 // m/s²
-  void setLayersCollide(int a, int b, bool collide);    // refilters existing pairs
-  void setLayerMatrix(const LayerMatrix& layers);
-
-  // --- Bodies ---
-  BodyId createBody(const BodyDef& def);
-  // Also destroys the joints on it or connected to it, and its wheels.
-  void destroyBody(BodyId body);
-  bool isValid(BodyId body) const;
-  size_t bodyCount() const;
-
-  BodyType type(BodyId body) const;
-  uint64_t userId(BodyId body) const;
-  Pose pose(BodyId body) const;
-  // Dynamic and static bodies jump there; a kinematic body moves there during the next
-  // step, pushing what is in its way, and reports the velocity of that move.
-  void setPose(BodyId body, const Pose& pose);
-  Vec3 velocity(BodyId body) const;          // m/s, of the centre of mass
-  void setVelocity(BodyId body, const Vec3& velocity);
-  Vec3 angularVelocity(BodyId body) const;   // rad/s
-  void setAngularVelocity(BodyId body, const Vec3& angularVelocity);
-  // Dynamic <-> kinematic; a static body stays static.
-  bool isKinematic(BodyId body) const;
-  void setKinematic(BodyId body, bool kinematic);
-  float mass(BodyId body) const;
-  void setMass(BodyId body, float mass);
-  void setDrag(BodyId body, float drag, float angularDrag);
-  void setUseGravity(BodyId body, bool useGravity);
-  void setFrozen(BodyId body, AxisFlags position, AxisFlags rotation);
-  AxisFlags frozenPosition(BodyId body) const;
-  AxisFlags frozenRotation(BodyId body) const;
-  Vec3 centerOfMass(BodyId body) const;       // body-local
-  void setCenterOfMass(BodyId body, const Vec3& local);
-  Vec3 worldCenterOfMass(BodyId body) const;
-  // A world-space force (N) at the centre of mass in every step until changed.
-  void setConstantForce(BodyId body, const Vec3& force);
-  // Replaces the body's shapes (keeps its joints and wheels).
-  void setShapes(BodyId body, const std::vector<ShapeDef>& shapes);
-  const std::vector<ShapeDef>& shapes(BodyId body) const;
-  void setShapeLayer(BodyId body, int shapeIndex, int layer);
-  bool isSleeping(BodyId body) const;
-  void wakeUp(BodyId body);
-
-  // --- Joints ---
-  JointId createJoint(const ConfigurableJointDef& def);
-  JointId createJoint(const HingeJointDef& def);
-  // Motions, limits, anchors and motor; the bodies and axis of a joint stay as created.
-  void updateJoint(JointId joint, const ConfigurableJointDef& def);
-  void updateJoint(JointId joint, const HingeJointDef& def);
-  void destroyJoint(JointId joint);
-  bool isValid(JointId joint) const;
-  // The definition in force, with the connected anchor as auto-configuration set it.
-  const ConfigurableJointDef& configurableJoint(JointId joint) const;
-  const HingeJointDef& hingeJoint(JointId joint) const;
-  bool isHinge(JointId joint) const;
-  float hingeAngle(JointId joint) const;     // degrees from the pose at creation
-  float hingeVelocity(JointId joint) const;  // degrees/s of body about +axis, relative
-
-  // --- Wheels ---
-  WheelId createWheel(const WheelDef& def);
-  void updateWheel(WheelId wheel, const WheelDef& def);  // body stays as created
-  void destroyWheel(WheelId wheel);
-  bool isValid(WheelId wheel) const;
-  const WheelDef& wheelDef(WheelId wheel) const;
-  void setWheelCenter(WheelId wheel, const Vec3& center);
-  // Inputs: each stays in force until written again.
-  void setDriveTorque(WheelId wheel, float newtonMetres);  // positive drives forward (+Z)
-  void setBrakeTorque(WheelId wheel, float newtonMetres);  // >= 0
-  void setSteerAngle(WheelId wheel, float degrees);        // about the mount's +Y
-  float driveTorque(WheelId wheel) const;
-  float brakeTorque(WheelId wheel) const;
-  float steerAngle(WheelId wheel) const;
-  const WheelState& wheelState(WheelId wheel) const;
-  float rpm(WheelId wheel) const;
-  bool isGrounded(WheelId wheel) const;
-  // Centre on the suspension and rotation with steering and spin.
-  Pose wheelPose(WheelId wheel) const;
-
-  // --- Stepping and queries ---
-  // One fixed step of dt seconds. Afterwards events() holds this step's events.
-  void step(float dt);
-  const std::vector<ContactEvent>& events() const;
-  // The nearest shape on a layer in `layerMask` along the ray (direction need not be
-  // unit length). Trigger shapes only with hitTriggers.
-  std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float length,
-                                    uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
-
-  struct Impl;
-
- private:
-  std::unique_ptr<Impl> impl_;
+struct RaycastHit {
+  Vec3 point{0.0f};        // world space
+  Vec3 normal{0.0f, 1.0f, 0.0f};  // unit, facing the ray
+  float distance = 0.0f;   // metres from the origin
+  Ref<Collider> collider;  // what was hit
+  Ref<Object> object;      // the collider's object
+  Ref<Object> bodyObject;  // the object of the body it belongs to (its own when static)
 };
 
-}  // namespace halvaro::physics
+class PhysicsWorld : public SceneSystem {
+ public:
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld() override;
+
+  std::string configure(const nlohmann::json& section) override;
+  void fixedStep(float dt) override;
+  void onComponentDestroyed(Component& component) override;
+
+  // The nearest collider on a layer of `layerMask` within maxDistance metres along the
+  // ray; triggers only with hitTriggers. Sees the bodies as the last fixed step left
+  // them, and colliders added since.
+  std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                    uint32_t layerMask = physics::kAllLayers, bool hitTriggers = false);
+
+  bool layersCollide(int a, int b) const;
+  void setLayersCollide(int a, int b, bool collide);
+  Vec3 gravity() const;
+
+  physics::PhysicsWorld& backend() { return *world_; }
+
+ private:
+  friend class Collider;
+  friend class ConfigurableJoint;
+  friend class ConstantForce;
+  friend class HingeJoint;
+  friend class PhysicsBody;
+  friend class WheelCollider;
+
+  void add(Component* component);
+  void syncStructure();
+  void syncBodies();
+  void syncJoints();
+  void syncWheels();
+  void writeBack();
+  void deliverEvents();
+  PhysicsBodyEntry* entryFor(Collider& collider);
+  // The nearest running body on `o` or above it; *pending when it has not been taken in.
+  static PhysicsBody* nearestBody(const Object& o, bool* pending);
+  void build(PhysicsBodyEntry& entry);
+  void destroyEntry(PhysicsBodyEntry& entry);
+
+  Scene& scene_;
+  std::unique_ptr<physics::PhysicsWorld> world_;
+  std::vector<PhysicsBody*> bodies_;  // in the order they first ran
+  std::vector<Collider*> colliders_;
+  std::vector<ConstantForce*> forces_;
+  std::vector<ConfigurableJoint*> configurableJoints_;
+  std::vector<HingeJoint*> hingeJoints_;
+  std::vector<WheelCollider*> wheels_;
+  std::vector<std::unique_ptr<PhysicsBodyEntry>> entries_;
+  bool structureChanged_ = true;
+};
+
+// The physics components for app/ to register: PhysicsBody, BoxCollider,
+// SphereCollider, CapsuleCollider, CylinderCollider, ConvexCollider, MeshCollider,
+// TerrainCollider, ConstantForce, ConfigurableJoint, HingeJoint, WheelCollider.
+void registerPhysicsComponents(ComponentRegistry& registry);
+
+// Gives every scene of the engine a PhysicsWorld, configured by its "physics" section.
+void addPhysicsSystem(Engine& engine);
+
+}  // namespace halvaro

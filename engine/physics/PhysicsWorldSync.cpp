@@ -1,0 +1,424 @@
+// Turning components into backend bodies, joints and wheels, and bodies back into
+// object poses. Runs at the start of every fixed step (and before a ray cast when
+// components came or went), sending the backend only what changed.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/ConstantForce.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsBodyEntry.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+
+namespace halvaro {
+
+namespace {
+
+physics::Pose worldPose(const Object& o) { return {o.position(), o.rotation()}; }
+
+// `o`'s frame in that of `frame` (no scale), from the local transforms between them, so
+// that a part fixed on its body gives the same numbers every step.
+physics::Pose relativePose(const Object& frame, const Object& o) {
+  if (&frame == &o) return {};
+  Vec3 p = o.localPosition();
+  Quat q = o.localRotation();
+  for (const Object* at = o.parent(); at; at = at->parent()) {
+    if (at == &frame) return {at->localScale() * p, q};
+    p = at->localPosition() + at->localRotation() * (at->localScale() * p);
+    q = at->localRotation() * q;
+  }
+  // Not below `frame` after all: from world poses.
+  const Quat inverse = glm::inverse(frame.rotation());
+  return {inverse * (o.position() - frame.position()), glm::normalize(inverse * o.rotation())};
+}
+
+Vec3 lossyScale(const Object& o) {
+  Vec3 s = o.localScale();
+  for (const Object* p = o.parent(); p; p = p->parent()) s *= p->localScale();
+  return s;
+}
+
+bool near(const physics::Pose& a, const physics::Pose& b) {
+  return glm::length(a.position - b.position) < 1e-5f && std::fabs(glm::dot(a.rotation, b.rotation)) > 1.0f - 1e-7f;
+}
+
+int depthOf(const Object& o) {
+  int d = 0;
+  for (const Object* p = o.parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+
+std::string where(const Component& c) { return "object \"" + c.object().path() + "\", " + c.typeName(); }
+
+}  // namespace
+
+PhysicsBody* PhysicsWorld::nearestBody(const Object& o, bool* pending) {
+  for (const Object* at = &o; at; at = at->parent()) {
+    PhysicsBody* b = at->getComponent<PhysicsBody>();
+    if (b && b->isActiveAndEnabled()) {
+      if (pending) *pending = !b->entry_;
+      return b;
+    }
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Bodies and their shapes
+
+PhysicsBodyEntry* PhysicsWorld::entryFor(Collider& c) {
+  bool pending = false;
+  if (PhysicsBody* b = nearestBody(c.object(), &pending)) return pending ? nullptr : b->entry_;
+  if (c.entry_ && c.entry_->staticCollider == &c) return c.entry_;
+  auto e = std::make_unique<PhysicsBodyEntry>();
+  e->staticCollider = &c;
+  e->object = &c.object();
+  e->order = static_cast<int>(entries_.size());
+  entries_.push_back(std::move(e));
+  return entries_.back().get();
+}
+
+void PhysicsWorld::syncStructure() {
+  for (PhysicsBody* b : bodies_) {
+    const bool alive = b->isActiveAndEnabled();
+    if (alive && !b->entry_) {
+      auto e = std::make_unique<PhysicsBodyEntry>();
+      e->body = b;
+      e->object = &b->object();
+      e->order = static_cast<int>(entries_.size());
+      b->entry_ = e.get();
+      entries_.push_back(std::move(e));
+    } else if (!alive && b->entry_) {
+      destroyEntry(*b->entry_);
+    }
+  }
+  for (Collider* c : colliders_) {
+    PhysicsBodyEntry* want = c->isActiveAndEnabled() ? entryFor(*c) : nullptr;
+    if (want == c->entry_) continue;
+    if (PhysicsBodyEntry* old = c->entry_) {
+      c->entry_ = nullptr;
+      if (old->staticCollider == c) {
+        old->colliders.clear();
+        destroyEntry(*old);
+      } else {
+        old->colliders.erase(std::find(old->colliders.begin(), old->colliders.end(), c));
+        old->dirty = true;
+      }
+    }
+    if (want) {
+      want->colliders.push_back(c);
+      want->dirty = true;
+      c->entry_ = want;
+    }
+  }
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i]->dirty) build(*entries_[i]);
+  structureChanged_ = false;
+}
+
+void PhysicsWorld::build(PhysicsBodyEntry& e) {
+  std::vector<physics::ShapeDef> shapes;
+  e.shapes.clear();
+  for (Collider* c : e.colliders) {
+    c->shapeIndex_ = -1;
+    const Vec3 scale = lossyScale(c->object());
+    physics::ShapeDef s = c->shape(scale);
+    const physics::Pose rel = relativePose(*e.object, c->object());
+    s.localPose = {rel.position + rel.rotation * (c->center * scale), rel.rotation};
+    s.layer = c->object().layer();
+    s.isTrigger = c->isTrigger;
+    s.userId = e.shapes.size();
+    if (s.isConcave() && e.body) {
+      Log::warning(where(*c) + ": a mesh or terrain under a body is left out (only static ones collide)");
+      continue;
+    }
+    if (std::string error = physics::validate(s); !error.empty()) {
+      Log::error(where(*c) + ": " + error + "; the collider is left out");
+      continue;
+    }
+    c->shapeIndex_ = static_cast<int>(e.shapes.size());
+    c->given_ = s;
+    c->givenSize_ = c->sizeKey();
+    c->givenScale_ = scale;
+    e.shapes.push_back(c);
+    shapes.push_back(std::move(s));
+  }
+  e.dirty = false;
+  if (!e.id.isNull()) {
+    world_->setShapes(e.id, shapes);
+    return;
+  }
+  physics::BodyDef d;
+  d.pose = worldPose(*e.object);
+  d.shapes = std::move(shapes);
+  d.userId = reinterpret_cast<uint64_t>(&e);
+  if (!e.shapes.empty()) {
+    d.friction = e.shapes.front()->friction;
+    d.restitution = e.shapes.front()->bounciness;
+  }
+  if (PhysicsBody* b = e.body) {
+    d.type = b->isKinematic ? physics::BodyType::Kinematic : physics::BodyType::Dynamic;
+    d.mass = std::max(float(b->mass), 1e-3f);
+    d.drag = std::max(float(b->drag), 0.0f);
+    d.angularDrag = std::max(float(b->angularDrag), 0.0f);
+    d.useGravity = b->useGravity;
+    d.freezePosition = b->freezePosition;
+    d.freezeRotation = b->freezeRotation;
+    d.centerOfMass = b->centerOfMass_;
+    d.velocity = b->velocity_;
+    d.angularVelocity = b->angularVelocity_;
+    e.mass = d.mass;
+    e.drag = d.drag;
+    e.angularDrag = d.angularDrag;
+    e.useGravity = d.useGravity;
+    e.kinematic = b->isKinematic;
+    e.freezePosition = d.freezePosition;
+    e.freezeRotation = d.freezeRotation;
+  } else {
+    d.type = physics::BodyType::Static;
+  }
+  e.id = world_->createBody(d);
+  e.pose = d.pose;
+}
+
+void PhysicsWorld::syncBodies() {
+  for (auto& e : entries_) e->pendingForce = Vec3(0.0f);
+  for (ConstantForce* f : forces_) {
+    if (!f->isActiveAndEnabled()) continue;
+    PhysicsBody* b = f->object().getComponent<PhysicsBody>();
+    if (b && b->isSimulated()) b->entry_->pendingForce += f->force;
+  }
+  physics::PhysicsWorld& w = *world_;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    PhysicsBodyEntry& e = *entries_[i];
+    if (e.id.isNull()) continue;
+    if (PhysicsBody* b = e.body) {
+      // Code may write what a scene file could not: keep it physical.
+      const float mass = std::max(float(b->mass), 1e-3f);
+      const float drag = std::max(float(b->drag), 0.0f), angularDrag = std::max(float(b->angularDrag), 0.0f);
+      if (b->isKinematic != e.kinematic) w.setKinematic(e.id, e.kinematic = b->isKinematic);
+      if (mass != e.mass) w.setMass(e.id, e.mass = mass);
+      if (drag != e.drag || angularDrag != e.angularDrag) w.setDrag(e.id, e.drag = drag, e.angularDrag = angularDrag);
+      if (b->useGravity != e.useGravity) w.setUseGravity(e.id, e.useGravity = b->useGravity);
+      if (!(b->freezePosition == e.freezePosition) || !(b->freezeRotation == e.freezeRotation))
+        w.setFrozen(e.id, e.freezePosition = b->freezePosition, e.freezeRotation = b->freezeRotation);
+      if (e.pendingForce != e.force) w.setConstantForce(e.id, e.force = e.pendingForce);
+    }
+    // A kinematic body goes where its object is; a dynamic or static one jumps there
+    // when something other than physics moved the object.
+    const physics::Pose now = worldPose(*e.object);
+    if (!near(now, e.pose)) {
+      w.setPose(e.id, now);
+      e.pose = now;
+    }
+    // Colliders that moved within the body, grew, or changed layer.
+    for (Collider* c : e.shapes) {
+      const Vec3 scale = lossyScale(c->object());
+      if (c->sizeKey() != c->givenSize_ || scale != c->givenScale_ || c->isTrigger != c->given_.isTrigger) {
+        e.dirty = true;
+        continue;
+      }
+      if (c->object().layer() != c->given_.layer) {
+        c->given_.layer = c->object().layer();
+        w.setShapeLayer(e.id, c->shapeIndex_, c->given_.layer);
+      }
+      const physics::Pose rel = relativePose(*e.object, c->object());
+      const physics::Pose local{rel.position + rel.rotation * (c->center * scale), rel.rotation};
+      if (!near(local, c->given_.localPose)) {
+        c->given_.localPose = local;
+        w.setShapePose(e.id, c->shapeIndex_, local);
+      }
+    }
+    if (e.dirty) build(e);
+  }
+}
+
+void PhysicsWorld::writeBack() {
+  std::vector<PhysicsBodyEntry*> moving;
+  for (auto& e : entries_)
+    if (e->body && !e->id.isNull() && !e->kinematic && !world_->isSleeping(e->id)) moving.push_back(e.get());
+  // Parents first, so that a child's world pose is not moved again by its parent's.
+  std::sort(moving.begin(), moving.end(), [](const PhysicsBodyEntry* a, const PhysicsBodyEntry* b) {
+    const int da = depthOf(*a->object), db = depthOf(*b->object);
+    return da != db ? da < db : a->order < b->order;
+  });
+  for (PhysicsBodyEntry* e : moving) {
+    const physics::Pose p = world_->pose(e->id);
+    e->object->setPose(p.position, p.rotation);
+    e->pose = worldPose(*e->object);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Joints
+
+namespace {
+
+physics::AngularLimit symmetric(const JointLimit& l) {
+  const float a = std::min(std::fabs(l.limit), 180.0f);
+  return {-a, a, l.bounciness, l.contactDistance};
+}
+
+// Where a joint's two bodies stand this step: own, connected (null: the world), and
+// whether the joint can exist now.
+struct JointEnds {
+  PhysicsBody* own = nullptr;
+  PhysicsBody* connected = nullptr;
+  bool ready = false;
+};
+
+JointEnds endsOf(Component& joint, const Ref<PhysicsBody>& connectedBody) {
+  JointEnds ends;
+  if (!joint.isActiveAndEnabled()) return ends;
+  ends.own = joint.object().getComponent<PhysicsBody>();
+  ends.connected = connectedBody.get();
+  const bool ownReady = (ends.own && ends.own->isSimulated()) && ends.own->isActiveAndEnabled();
+  // A connected body that has gone leaves the joint broken, not joined to the world.
+  const bool connectedReady = ends.connected ? ends.connected->isSimulated() && ends.connected->isActiveAndEnabled() &&
+                                                   ends.connected != ends.own
+                                             : !connectedBody.dangling();
+  ends.ready = ownReady && connectedReady;
+  return ends;
+}
+
+Vec3 scaled(const Vec3& local, const PhysicsBody* body) { return body ? local * lossyScale(body->object()) : local; }
+
+}  // namespace
+
+void PhysicsWorld::syncJoints() {
+  physics::PhysicsWorld& w = *world_;
+  for (ConfigurableJoint* j : configurableJoints_) {
+    const JointEnds ends = endsOf(*j, j->connectedBody);
+    bool exists = w.isValid(j->id_);
+    if (exists && (!ends.ready || ends.connected != j->madeWith_)) {
+      w.destroyJoint(j->id_);
+      exists = false;
+    }
+    if (!exists) j->id_ = {};
+    if (!ends.ready) continue;
+    physics::ConfigurableJointDef d;
+    d.body = ends.own->entry_->id;
+    d.connectedBody = ends.connected ? ends.connected->entry_->id : physics::BodyId{};
+    d.anchor = scaled(j->anchor, ends.own);
+    d.connectedAnchor = scaled(j->connectedAnchor, ends.connected);
+    d.autoConfigureConnectedAnchor = j->autoConfigureConnectedAnchor;
+    d.linearMotion = {j->xMotion, j->yMotion, j->zMotion};
+    d.angularMotion = {j->angularXMotion, j->angularYMotion, j->angularZMotion};
+    d.linearLimit = {std::max(0.0f, j->linearLimit.limit), std::clamp(j->linearLimit.bounciness, 0.0f, 1.0f),
+                     j->linearLimit.contactDistance};
+    const float low = std::clamp(j->lowAngularXLimit.limit, -180.0f, 180.0f);
+    d.angularLimits[0] = {low, std::clamp(j->highAngularXLimit.limit, low, 180.0f), j->highAngularXLimit.bounciness,
+                          j->highAngularXLimit.contactDistance};
+    d.angularLimits[1] = symmetric(j->angularYLimit);
+    d.angularLimits[2] = symmetric(j->angularZLimit);
+    if (!exists) {
+      j->id_ = w.createJoint(d);
+      j->madeWith_ = ends.connected;
+      j->given_ = w.configurableJoint(j->id_);
+      if (d.autoConfigureConnectedAnchor) {  // where it was put, in the connected body's own units
+        const Vec3 s = ends.connected ? lossyScale(ends.connected->object()) : Vec3(1.0f);
+        j->connectedAnchor = j->given_.connectedAnchor / s;
+      }
+    } else {
+      if (d.autoConfigureConnectedAnchor && d.anchor == j->given_.anchor) d.connectedAnchor = j->given_.connectedAnchor;
+      if (!(d == j->given_)) {
+        w.updateJoint(j->id_, d);
+        j->given_ = w.configurableJoint(j->id_);
+      }
+    }
+  }
+  for (HingeJoint* h : hingeJoints_) {
+    const JointEnds ends = endsOf(*h, h->connectedBody);
+    bool exists = w.isValid(h->id_);
+    if (exists && (!ends.ready || ends.connected != h->madeWith_)) {
+      w.destroyJoint(h->id_);
+      exists = false;
+    }
+    if (!exists) h->id_ = {};
+    if (!ends.ready) continue;
+    physics::HingeJointDef d;
+    d.body = ends.own->entry_->id;
+    d.connectedBody = ends.connected ? ends.connected->entry_->id : physics::BodyId{};
+    d.axis = glm::length(h->axis) > 1e-6f ? h->axis : Vec3(1, 0, 0);
+    d.anchor = scaled(h->anchor, ends.own);
+    d.connectedAnchor = scaled(h->connectedAnchor, ends.connected);
+    d.autoConfigureConnectedAnchor = h->autoConfigureConnectedAnchor;
+    d.useMotor = h->useMotor;
+    d.motor = {h->motor.targetVelocity, std::max(0.0f, h->motor.force), h->motor.freeSpin};
+    if (!exists) {
+      h->id_ = w.createJoint(d);
+      h->madeWith_ = ends.connected;
+      h->given_ = w.hingeJoint(h->id_);
+      if (d.autoConfigureConnectedAnchor) {
+        const Vec3 s = ends.connected ? lossyScale(ends.connected->object()) : Vec3(1.0f);
+        h->connectedAnchor = h->given_.connectedAnchor / s;
+      }
+    } else {
+      d.axis = h->given_.axis;  // fixed when made
+      if (d.autoConfigureConnectedAnchor && d.anchor == h->given_.anchor) d.connectedAnchor = h->given_.connectedAnchor;
+      if (!(d == h->given_)) {
+        w.updateJoint(h->id_, d);
+        h->given_ = w.hingeJoint(h->id_);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Wheels
+
+void PhysicsWorld::syncWheels() {
+  physics::PhysicsWorld& w = *world_;
+  for (WheelCollider* wc : wheels_) {
+    PhysicsBody* body = wc->isActiveAndEnabled() ? nearestBody(wc->object(), nullptr) : nullptr;
+    if (body && !body->isSimulated()) body = nullptr;
+    bool exists = w.isValid(wc->id_);
+    if (exists && body != wc->body_) {
+      w.destroyWheel(wc->id_);
+      exists = false;
+    }
+    wc->body_ = body;
+    if (!body) {
+      wc->id_ = {};
+      continue;
+    }
+    physics::WheelDef d;
+    d.body = body->entry_->id;
+    d.mount = relativePose(body->object(), wc->object());
+    d.center = wc->center * lossyScale(wc->object());
+    d.radius = std::max(float(wc->radius), 1e-3f);
+    d.mass = std::max(float(wc->mass), 1e-3f);
+    d.suspensionDistance = std::max(float(wc->suspensionDistance), 0.0f);
+    d.spring = std::max(0.0f, wc->suspensionSpring.spring);
+    d.damper = std::max(0.0f, wc->suspensionSpring.damper);
+    d.targetPosition = std::clamp(wc->suspensionSpring.targetPosition, 0.0f, 1.0f);
+    d.forwardFriction = wc->forwardFriction;
+    d.sidewaysFriction = wc->sidewaysFriction;
+    d.layerMask = w.settings().layers.row(wc->object().layer());
+    if (!exists || !(d == wc->given_)) {
+      if (std::string error = physics::validate(d); !error.empty()) {
+        Log::error(where(*wc) + ": " + error + "; the wheel is left out");
+        if (exists) w.destroyWheel(wc->id_);
+        wc->id_ = {};
+        continue;
+      }
+      if (exists)
+        w.updateWheel(wc->id_, d);
+      else
+        wc->id_ = w.createWheel(d);
+      wc->given_ = d;
+    }
+    w.setDriveTorque(wc->id_, wc->motorTorque);
+    w.setBrakeTorque(wc->id_, std::max(0.0f, wc->brakeTorque));
+    w.setSteerAngle(wc->id_, wc->steerAngle);
+  }
+}
+
+}  // namespace halvaro

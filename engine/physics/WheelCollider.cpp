@@ -1,0 +1,43 @@
+#include "engine/physics/WheelCollider.h"
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/ClassInfo.h"
+#include "engine/scene/Scene.h"
+
+namespace halvaro {
+
+void WheelCollider::onLoad() {
+  world_ = scene().system<PhysicsWorld>();
+  if (world_) world_->add(this);
+}
+
+float WheelCollider::rpm() const { return world_ && world_->backend().isValid(id_) ? world_->backend().rpm(id_) : 0.0f; }
+
+bool WheelCollider::isGrounded() const { return world_ && world_->backend().isValid(id_) && world_->backend().isGrounded(id_); }
+
+void WheelCollider::getWorldPose(Vec3& position, Quat& rotation) const {
+  if (world_ && world_->backend().isValid(id_)) {
+    const physics::Pose p = world_->backend().wheelPose(id_);
+    position = p.position;
+    rotation = p.rotation;
+    return;
+  }
+  // Not simulated yet: hanging at full travel below its centre.
+  position = object().transformPoint(center) - object().up() * float(suspensionDistance);
+  rotation = object().rotation() * glm::angleAxis(glm::radians(steerAngle), Vec3(0, 1, 0));
+}
+
+void WheelCollider::describe(ClassInfo<WheelCollider>& c) {
+  c.field("mass", &WheelCollider::mass);
+  c.field("radius", &WheelCollider::radius);
+  c.field("suspensionDistance", &WheelCollider::suspensionDistance);
+  c.field("center", &WheelCollider::center);
+  c.field("suspensionSpring", &WheelCollider::suspensionSpring);
+  c.field("forwardFriction", &WheelCollider::forwardFriction);
+  c.field("sidewaysFriction", &WheelCollider::sidewaysFriction);
+  c.field("motorTorque", &WheelCollider::motorTorque);
+  c.field("brakeTorque", &WheelCollider::brakeTorque);
+  c.field("steerAngle", &WheelCollider::steerAngle);
+}
+
+}  // namespace halvaro

@@ -1,0 +1,186 @@
+// The inside of PhysicsWorld: Bullet's world and our records of bodies, joints and
+// wheels, kept in slots addressed by handles (internal to the physics layer).
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cassert>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/physics/backend/BulletShapes.h"
+#include "engine/physics/backend/ContactTracker.h"
+#include "engine/physics/backend/PhysicsWorld.h"
+#include "engine/physics/backend/WheelSolver.h"
+
+namespace halvaro::physics {
+
+// Slots with generations; freed slots are reused last-freed first, so the same calls
+// give the same handles on every run.
+template <class T, class Id>
+class SlotArray {
+ public:
+  Id add(std::unique_ptr<T> item) {
+    uint32_t index;
+    if (!free_.empty()) {
+      index = free_.back();
+      free_.pop_back();
+    } else {
+      index = static_cast<uint32_t>(slots_.size());
+      slots_.push_back({});
+    }
+    slots_[index].item = std::move(item);
+    return Id{index, slots_[index].generation};
+  }
+  void remove(uint32_t index) {
+    slots_[index].item.reset();
+    ++slots_[index].generation;
+    free_.push_back(index);
+  }
+  T* find(Id id) const {
+    if (id.index >= slots_.size() || slots_[id.index].generation != id.generation) return nullptr;
+    return slots_[id.index].item.get();
+  }
+  T* at(uint32_t index) const { return index < slots_.size() ? slots_[index].item.get() : nullptr; }
+  Id idOf(uint32_t index) const { return Id{index, slots_[index].generation}; }
+  uint32_t capacity() const { return static_cast<uint32_t>(slots_.size()); }
+  size_t size() const { return slots_.size() - free_.size(); }
+
+ private:
+  struct Slot {
+    uint32_t generation = 1;
+    std::unique_ptr<T> item;
+  };
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> free_;
+};
+
+inline constexpr uint32_t kNoSlot = UINT32_MAX;
+
+struct TriggerObject {
+  int shape = 0;
+  std::unique_ptr<btCollisionObject> object;
+};
+
+struct BodyRecord {
+  BodyType type = BodyType::Dynamic;
+  float mass = 1;
+  float drag = 0, angularDrag = 0;
+  bool useGravity = true;
+  std::optional<Vec3> centerOfMassOverride;
+  btVector3 centerOfMass{0, 0, 0};  // body-local
+  btVector3 inertia{1, 1, 1};       // kg·m² about the centre of mass, kept for kinematic bodies
+  AxisFlags freezePosition, freezeRotation;
+  Vec3 constantForce{0.0f};
+  uint64_t userId = 0;
+
+  std::vector<ShapeDef> shapes;
+  std::vector<BuiltShape> built;
+  std::vector<int> childShape;  // compound child -> index into shapes
+  int concaveShape = -1;        // the shape Bullet uses directly instead of a compound
+  std::unique_ptr<btCompoundShape> compound;
+  btTransform bodyToBullet = btTransform::getIdentity();  // Bullet's frame in the body's frame
+  std::unique_ptr<btRigidBody> rigid;
+  std::vector<TriggerObject> triggers;
+  int group = 0, mask = 0;  // broadphase filter of the solid shapes
+
+  std::vector<uint32_t> joints;  // slots of joints on it or connected to it
+  std::vector<uint32_t> wheels;  // slots of its wheels, in creation order
+};
+
+struct JointRecord {
+  bool hinge = false;
+  ConfigurableJointDef configurable;
+  HingeJointDef hingeDef;
+  uint32_t bodySlot = kNoSlot;
+  uint32_t connectedSlot = kNoSlot;  // kNoSlot: the world
+  btQuaternion frameRotation = btQuaternion::getIdentity();  // frame B in the connected frame
+  btVector3 linearShift{0, 0, 0};  // frame A's origin moved along its free and limited axes
+  std::unique_ptr<btTypedConstraint> constraint;
+};
+
+struct WheelRecord {
+  WheelDef def;
+  uint32_t bodySlot = kNoSlot;
+  float driveTorque = 0, brakeTorque = 0, steerAngle = 0;
+  float spin = 0;       // rad/s, forward positive
+  float spinAngle = 0;  // radians, 0..2π
+  WheelState state;
+};
+
+class PairFilter : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+struct PhysicsWorld::Impl {
+  explicit Impl(const WorldSettings& settings);
+  ~Impl();
+
+  WorldSettings settings;
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  PairFilter filter;
+
+  SlotArray<BodyRecord, BodyId> bodies;
+  SlotArray<JointRecord, JointId> joints;
+  SlotArray<WheelRecord, WheelId> wheels;
+  ContactTracker tracker;
+  std::vector<ContactTracker::Touch> touches;
+  std::vector<ContactEvent> events;
+  std::vector<TyreContact> tyres;  // scratch for stepWheels
+  std::vector<TyreWork> tyreWork;
+  std::vector<WheelRecord*> tyreWheels;
+  bool stepping = false;
+  float lastDt = 1.0f / 60.0f;
+
+  BodyRecord& body(BodyId id) const {
+    BodyRecord* b = bodies.find(id);
+    assert(b && "PhysicsWorld: invalid BodyId");
+    return *b;
+  }
+  JointRecord& joint(JointId id) const {
+    JointRecord* j = joints.find(id);
+    assert(j && "PhysicsWorld: invalid JointId");
+    return *j;
+  }
+  WheelRecord& wheel(WheelId id) const {
+    WheelRecord* w = wheels.find(id);
+    assert(w && "PhysicsWorld: invalid WheelId");
+    return *w;
+  }
+  void assertNotStepping() const { assert(!stepping && "PhysicsWorld: no changes during step()"); }
+
+  // --- Bodies (PhysicsWorld.cpp) ---
+  btTransform bodyTransform(const BodyRecord& b) const { return b.rigid->getWorldTransform() * b.bodyToBullet.inverse(); }
+  void buildShapes(BodyRecord& b, uint32_t slot, const std::vector<ShapeDef>& shapes);
+  void applyMassProperties(BodyRecord& b);
+  void applyFilters(BodyRecord& b);
+  void addToWorld(BodyRecord& b);
+  void removeFromWorld(BodyRecord& b);
+  void syncTriggers(BodyRecord& b);
+  void applyFactors(BodyRecord& b);
+  void moveCenterOfMass(BodyId id, const std::optional<Vec3>& local);
+  void gatherContacts();
+  int shapeOf(const btCollisionObject* object, int childIndex) const;
+  // Nearest hit; `ignoreSlot` is a body the ray passes through.
+  std::optional<RaycastHit> cast(const btVector3& from, const btVector3& to, uint32_t layerMask, bool hitTriggers,
+                                 uint32_t ignoreSlot) const;
+
+  // --- Joints (PhysicsWorldJoints.cpp) ---
+  void applyJoint(JointRecord& j);
+  void refreshJointFrames(uint32_t bodySlot);
+  void destroyJoint(uint32_t slot);
+  void prepareJoints(float dt);
+  void followConnectedAnchor(JointRecord& j);
+
+  // --- Wheels (PhysicsWorldWheels.cpp) ---
+  void stepWheels(float dt);
+  void advanceWheelSpin(float dt);
+};
+
+}  // namespace halvaro::physics

@@ -1,0 +1,308 @@
+// The physics components in scenes loaded from scene text, stepped by the engine.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/physics/PhysicsSceneContext.h"
+
+namespace halvaro::test {
+namespace {
+
+const char* kGround = R"({ "name": "Ground", "position": [0, -0.5, 0],
+                           "components": [ { "type": "BoxCollider", "size": [200, 1, 200] } ] })";
+
+std::string sceneWith(const std::string& objects, const std::string& physics = "") {
+  return std::string(R"({ "objects": [ )") + kGround + ", " + objects + " ]" +
+         (physics.empty() ? "" : ", \"physics\": " + physics) + " }";
+}
+
+float forwardSpeed(const PhysicsBody& b) { return glm::dot(b.velocity(), b.object().forward()); }
+
+TEST(PhysicsComponents, BodiesAreMadeOfTheirChildrenAndMoveTheirObjects) {
+  PhysicsSceneContext c;
+  c.load(sceneWith(R"(
+    { "name": "Cart", "position": [0, 3, 0], "components": [ { "type": "PhysicsBody", "mass": 100 } ],
+      "children": [
+        { "name": "Left", "position": [-1, 0, 0], "components": [ { "type": "BoxCollider" } ] },
+        { "name": "Right", "position": [1, 0, 0], "components": [ { "type": "BoxCollider" } ] },
+        { "name": "Ball", "position": [1, 2, 0],
+          "components": [ { "type": "PhysicsBody" }, { "type": "SphereCollider", "radius": 0.25 } ] } ] },
+    { "name": "Lift", "position": [8, 1, 0],
+      "components": [ { "type": "PhysicsBody", "isKinematic": true }, { "type": "BoxCollider", "size": [2, 0.2, 2] } ] })"));
+  c.simulate(3.0f);
+  Object* cart = c.object("Cart");
+  EXPECT_NEAR(cart->position().y, 0.5f, 0.01f);  // its two child boxes rest on the ground
+  EXPECT_NEAR(std::abs(glm::dot(cart->rotation(), Quat(1, 0, 0, 0))), 1.0f, 1e-4f);
+  EXPECT_EQ(c.find<Collider>("Cart/Left")->attachedBody(), cart->getComponent<PhysicsBody>());
+  EXPECT_EQ(c.find<Collider>("Cart/Ball")->attachedBody(), c.find<PhysicsBody>("Cart/Ball"));
+  EXPECT_NEAR(c.object("Cart/Ball")->position().y, 1.25f, 0.02f);  // its own body, resting on the cart
+
+  // A kinematic body stays where its object is, and goes where its object goes.
+  Object* lift = c.object("Lift");
+  EXPECT_EQ(lift->position(), Vec3(8, 1, 0));
+  for (int i = 0; i < 50; ++i) {
+    lift->setPosition(lift->position() + Vec3(PhysicsSceneContext::kDt, 0, 0));
+    c.step();
+  }
+  EXPECT_NEAR(c.find<PhysicsBody>("Lift")->velocity().x, 1.0f, 0.01f);
+  const auto onLift = c.physics().raycast({9.5f, 5, 0}, {0, -1, 0}, 10);
+  ASSERT_TRUE(onLift);
+  EXPECT_EQ(onLift->bodyObject.get(), lift);
+  EXPECT_NEAR(onLift->point.y, 1.1f, 1e-3f);
+}
+
+TEST(PhysicsComponents, EventsReachBothObjectsAndTheBodyOfAChildCollider) {
+  PhysicsSceneContext c;
+  c.load(R"({ "objects": [
+    { "name": "Ground", "position": [0, -0.5, 0],
+      "components": [ { "type": "BoxCollider", "size": [50, 1, 50] }, { "type": "ContactLog" } ] },
+    { "name": "Meta", "position": [0, 2, 0],
+      "components": [ { "type": "BoxCollider", "size": [3, 0.5, 3], "isTrigger": true }, { "type": "ContactLog" } ] },
+    { "name": "Crate", "position": [0, 4, 0], "components": [ { "type": "PhysicsBody" }, { "type": "ContactLog" } ],
+      "children": [ { "name": "Skin", "components": [ { "type": "BoxCollider" }, { "type": "ContactLog" } ] } ] },
+    { "name": "Bomb", "position": [5, 1, 0],
+      "components": [ { "type": "PhysicsBody" }, { "type": "SphereCollider" }, { "type": "ContactLog", "destroyOnBegin": true } ] } ] })");
+  Ref<Object> bomb = c.object("Bomb");
+  c.simulate(2.0f);
+  auto* ground = c.find<ContactLog>("Ground");
+  auto* meta = c.find<ContactLog>("Meta");
+  auto* crate = c.find<ContactLog>("Crate");
+  auto* skin = c.find<ContactLog>("Crate/Skin");
+  EXPECT_EQ(meta->seen, std::vector<std::string>{"trigger Skin/Crate"});
+  EXPECT_EQ(skin->count("trigger Meta/Meta"), 1);
+  EXPECT_EQ(crate->count("trigger Meta/Meta"), 1);  // the body's object hears of its child's
+  EXPECT_EQ(ground->count("begin Skin/Crate"), 1);
+  EXPECT_EQ(skin->count("begin Ground/Ground"), 1);
+  EXPECT_EQ(crate->count("begin Ground/Ground"), 1);
+  ASSERT_FALSE(crate->normals.empty());
+  EXPECT_NEAR(crate->normals.front().y, 1.0f, 1e-3f);   // towards the crate
+  EXPECT_NEAR(ground->normals.front().y, -1.0f, 1e-3f);  // towards the ground
+  // The bomb destroyed itself on landing: gone, and nothing more of it.
+  EXPECT_TRUE(bomb.dangling());
+  EXPECT_EQ(ground->count("begin Bomb/Bomb"), 1);
+  EXPECT_EQ(ground->count("end Bomb/Bomb"), 0);
+}
+
+TEST(PhysicsComponents, MeshAndTerrainGroundLieWhereTheirDataSays) {
+  // A quad at height 1, and a 3 x 3 terrain from (10, 0, -5) rising 1 m per 5 m cell along x.
+  PhysicsSceneContext c;
+  c.load(R"({ "objects": [
+    { "name": "Deck", "components": [ { "type": "MeshCollider",
+        "vertices": [[-5, 1, -5], [5, 1, -5], [5, 1, 5], [-5, 1, 5]], "triangles": [0, 2, 1, 0, 3, 2] } ] },
+    { "name": "Hill", "position": [10, 0, -5], "components": [ { "type": "TerrainCollider",
+        "columns": 3, "rows": 3, "cellSize": 5, "heights": [0, 1, 2, 0, 1, 2, 0, 1, 2] } ] },
+    { "name": "Ball", "position": [0, 3, 0], "components": [ { "type": "PhysicsBody" }, { "type": "SphereCollider" } ] } ] })");
+  c.step();
+  struct Ray {
+    Vec3 from;
+    const char* object;
+    float groundY;
+  };
+  for (const Ray& r : {Ray{{2, 10, 2}, "Deck", 1.0f}, Ray{{12.5f, 10, 0}, "Hill", 0.5f}, Ray{{17.5f, 10, -3}, "Hill", 1.5f},
+                       Ray{{19, 10, 4}, "Hill", 1.8f}}) {
+    SCOPED_TRACE(r.object);
+    const auto hit = c.physics().raycast(r.from, {0, -1, 0}, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), r.object);
+    EXPECT_NEAR(hit->point.y, r.groundY, 1e-3f);
+  }
+  c.simulate(2.0f);
+  EXPECT_NEAR(c.object("Ball")->position().y, 1.5f, 0.01f);
+}
+
+TEST(PhysicsComponents, TheSceneLayerTableDecidesWhatCollides) {
+  PhysicsSceneContext c;
+  c.load(sceneWith(R"(
+    { "name": "Hooked", "layer": 8, "position": [0, 2, 0],
+      "components": [ { "type": "PhysicsBody" }, { "type": "BoxCollider" } ] },
+    { "name": "Free", "layer": 12, "position": [3, 2, 0],
+      "components": [ { "type": "PhysicsBody" }, { "type": "BoxCollider" } ] })",
+                   R"({ "ignoreLayerPairs": [[8, 0]], "gravity": [0, -9.81, 0] })"));
+  EXPECT_FALSE(c.physics().layersCollide(0, 8));
+  c.simulate(1.5f);
+  EXPECT_LT(c.object("Hooked")->position().y, -5.0f);  // through the ground
+  EXPECT_NEAR(c.object("Free")->position().y, 0.5f, 0.01f);
+  // A layer changed at run time takes effect at the next fixed step.
+  c.object("Free")->setLayer(8);
+  c.simulate(1.0f);
+  EXPECT_LT(c.object("Free")->position().y, -1.0f);
+}
+
+TEST(PhysicsComponents, BadPhysicsDataIsRefusedNamingFileObjectAndField) {
+  struct Case {
+    const char* what;
+    std::string scene;
+    std::vector<std::string> mentions;
+  };
+  const Case cases[] = {
+      {"a layer out of range", sceneWith(R"({ "name": "A" })", R"({ "ignoreLayerPairs": [[8, 40]] })"),
+       {"test.json", "physics", "ignoreLayerPairs", "0..31"}},
+      {"an unknown key", sceneWith(R"({ "name": "A" })", R"({ "gravty": [0, -9.81, 0] })"),
+       {"test.json", "gravty"}},
+      {"a negative mass", sceneWith(R"({ "name": "Crate", "components": [ { "type": "PhysicsBody", "mass": -1 } ] })"),
+       {"test.json", "Crate", "PhysicsBody", "mass", "> 0"}},
+      {"a flat box", sceneWith(R"({ "name": "Box", "components": [ { "type": "BoxCollider", "size": [1, 0, 1] } ] })"),
+       {"Box", "BoxCollider", "size"}},
+      {"an unknown motion",
+       sceneWith(R"({ "name": "Hook", "components": [ { "type": "PhysicsBody" }, { "type": "ConfigurableJoint", "yMotion": "Loose" } ] })"),
+       {"Hook", "ConfigurableJoint", "yMotion", "Limited"}},
+      {"a spring past its travel",
+       sceneWith(R"({ "name": "Wheel", "components": [ { "type": "WheelCollider", "suspensionSpring": { "targetPosition": 2 } } ] })"),
+       {"Wheel", "WheelCollider", "suspensionSpring", "targetPosition", "0..1"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    PhysicsSceneContext c;
+    const std::string error = c.loadError(k.scene);
+    for (const std::string& m : k.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
+  }
+}
+
+// The hook of a crane: stowed it is part of the boom's body; released it gets a body,
+// a constant force and a rope joint to the boom, and the hoist pays out cable.
+TEST(PhysicsComponents, AHookReleasedAtRunTimeHangsOnItsRopeAndIsStowedAgain) {
+  PhysicsSceneContext c;
+  c.load(sceneWith(R"(
+    { "name": "Boom", "position": [0, 10, 0],
+      "components": [ { "type": "PhysicsBody", "isKinematic": true }, { "type": "BoxCollider", "size": [0.5, 0.5, 4] } ],
+      "children": [ { "name": "Hook", "position": [0, -1, 0],
+                      "components": [ { "type": "SphereCollider", "radius": 0.3 } ] } ] })"));
+  c.step();
+  Object* hook = c.object("Boom/Hook");
+  auto* boom = c.find<PhysicsBody>("Boom");
+  EXPECT_EQ(hook->getComponent<Collider>()->attachedBody(), boom);
+
+  auto* body = hook->addComponent<PhysicsBody>();
+  body->mass = 20;
+  body->drag = 1.1f;
+  hook->addComponent<ConstantForce>()->force = Vec3(0, -0.01f, 0);
+  auto* rope = hook->addComponent<ConfigurableJoint>();
+  rope->connectedBody = boom;
+  rope->autoConfigureConnectedAnchor = false;
+  rope->anchor = Vec3(0, 0.3f, 0);
+  rope->connectedAnchor = Vec3(0, -0.25f, 0);
+  rope->xMotion = rope->zMotion = JointMotion::Locked;
+  rope->yMotion = JointMotion::Limited;
+  rope->angularYMotion = JointMotion::Locked;
+  rope->linearLimit.limit = 2;
+  c.simulate(2.0f);
+  EXPECT_EQ(hook->getComponent<Collider>()->attachedBody(), body);
+  EXPECT_TRUE(rope->isJoined());
+  EXPECT_NEAR(hook->position().y, 10 - 0.25f - 2 - 0.3f, 0.03f);
+
+  // The hoist pays out 1 m of cable over a second.
+  for (int i = 0; i < 50; ++i) {
+    rope->linearLimit.limit += PhysicsSceneContext::kDt;
+    c.step();
+  }
+  c.simulate(1.0f);
+  EXPECT_NEAR(hook->position().y, 10 - 0.25f - 3 - 0.3f, 0.04f);
+
+  // Stowed: body, force and joint go; the hook is part of the boom again, and stays put.
+  for (Component* part : std::vector<Component*>{rope, hook->getComponent<ConstantForce>(), body}) part->destroy();
+  c.step();
+  hook->setLocalPosition(Vec3(0, -1, 0));
+  c.simulate(0.5f);
+  EXPECT_EQ(hook->getComponent<Collider>()->attachedBody(), boom);
+  EXPECT_EQ(hook->localPosition(), Vec3(0, -1, 0));
+}
+
+TEST(PhysicsComponents, AConnectedBodyThatIsDestroyedBreaksTheJoint) {
+  PhysicsSceneContext c;
+  c.load(sceneWith(R"(
+    { "name": "Hook", "position": [0, 6, 0],
+      "components": [ { "type": "PhysicsBody", "isKinematic": true }, { "type": "SphereCollider", "radius": 0.2 } ] },
+    { "name": "Load", "position": [0, 4, 0],
+      "components": [ { "type": "PhysicsBody", "mass": 50 }, { "type": "BoxCollider" },
+                      { "type": "HingeJoint", "connectedBody": "Hook", "axis": [0, 1, 0], "useMotor": true,
+                        "motor": { "targetVelocity": 30, "force": 500 } } ] })"));
+  c.simulate(1.0f);
+  auto* hinge = c.find<HingeJoint>("Load");
+  auto* load = c.find<PhysicsBody>("Load");
+  // Positive target velocity: the load turns about +axis at 30 degrees a second.
+  EXPECT_NEAR(hinge->velocity(), 30.0f, 0.5f);
+  EXPECT_NEAR(load->angularVelocity().y, glm::radians(30.0f), 0.01f);
+  EXPECT_NEAR(c.object("Load")->position().y, 4.0f, 0.01f);  // held 2 m below the hook
+
+  c.find<PhysicsBody>("Hook")->destroy();
+  c.simulate(2.0f);
+  EXPECT_TRUE(hinge->isBroken());
+  EXPECT_FALSE(hinge->isJoined());
+  EXPECT_NEAR(c.object("Load")->position().y, 0.5f, 0.02f);  // fell to the ground
+}
+
+TEST(PhysicsComponents, WheelCollidersDriveSteerAndCarryTheirBody) {
+  PhysicsSceneContext c;
+  std::string wheels;
+  for (const char* at : {"[-0.9, -0.3, 1.4]", "[0.9, -0.3, 1.4]", "[-0.9, -0.3, -1.4]", "[0.9, -0.3, -1.4]"})
+    wheels += std::string(wheels.empty() ? "" : ",") + R"({ "name": "W", "position": )" + at +
+              R"(, "components": [ { "type": "WheelCollider", "radius": 0.4, "mass": 20, "suspensionDistance": 0.3,
+                   "suspensionSpring": { "spring": 60000, "damper": 6000, "targetPosition": 0.5 } } ] })";
+  c.load(sceneWith(R"({ "name": "Truck", "position": [0, 1.2, 0],
+    "components": [ { "type": "PhysicsBody", "mass": 2000 }, { "type": "BoxCollider", "size": [2, 0.6, 4] } ],
+    "children": [ )" + wheels + " ] }"));
+  c.simulate(1.0f);
+  Object* truck = c.object("Truck");
+  std::vector<WheelCollider*> all;
+  for (Object* w : truck->children()) all.push_back(w->getComponent<WheelCollider>());
+  for (WheelCollider* w : all) EXPECT_TRUE(w->isGrounded());
+  const float restHeight = truck->position().y;
+
+  // The ride height: moving every wheel's centre down 0.1 m lifts the body by as much.
+  for (WheelCollider* w : all) w->center.y -= 0.1f;
+  c.simulate(1.5f);
+  EXPECT_NEAR(truck->position().y, restHeight + 0.1f, 0.01f);
+
+  for (WheelCollider* w : all) w->motorTorque = 600;
+  c.simulate(1.5f);
+  auto* body = truck->getComponent<PhysicsBody>();
+  const float speed = forwardSpeed(*body);
+  EXPECT_GT(speed, 3.0f);
+  for (WheelCollider* w : all) EXPECT_NEAR(w->rpm(), speed / (2 * 3.14159265f * 0.4f) * 60, 0.05f * std::abs(w->rpm()));
+  Vec3 position;
+  Quat rotation;
+  all[0]->getWorldPose(position, rotation);
+  EXPECT_NEAR(position.y, 0.4f, 0.02f);  // the wheel's centre, a radius above the ground
+
+  // Steering the front pair to the right (+X) turns the truck that way.
+  for (WheelCollider* w : all) w->motorTorque = 0;
+  all[0]->steerAngle = all[1]->steerAngle = 20;
+  const float xBefore = truck->position().x;
+  c.simulate(1.0f);
+  EXPECT_GT(truck->position().x, xBefore + 0.5f);
+}
+
+// A load set down on a trailer loses its body and becomes the trailer's child: from then
+// on its collider is part of the trailer and rides with it.
+TEST(PhysicsComponents, ALoadFixedOntoATrailerBecomesPartOfIt) {
+  PhysicsSceneContext c;
+  c.load(sceneWith(R"(
+    { "name": "Trailer", "position": [0, 0.5, 0],
+      "components": [ { "type": "PhysicsBody", "isKinematic": true }, { "type": "BoxCollider", "size": [3, 1, 6] } ] },
+    { "name": "Load", "layer": 12, "position": [0, 1.5, 0],
+      "components": [ { "type": "PhysicsBody", "mass": 50 }, { "type": "BoxCollider" } ] })"));
+  c.simulate(1.0f);
+  Object* load = c.object("Load");
+  Object* trailer = c.object("Trailer");
+  const auto free = c.physics().raycast({0, 5, 0}, {0, -1, 0}, 10, 1u << 12);
+  ASSERT_TRUE(free);
+  EXPECT_EQ(free->bodyObject.get(), load);
+
+  load->getComponent<PhysicsBody>()->destroy();
+  load->setParent(trailer);
+  c.step();
+  EXPECT_EQ(load->getComponent<Collider>()->attachedBody(), trailer->getComponent<PhysicsBody>());
+  for (int i = 0; i < 50; ++i) {
+    trailer->setPosition(trailer->position() + Vec3(0, 0, PhysicsSceneContext::kDt));
+    c.step();
+  }
+  const auto fixed = c.physics().raycast({0, 5, 1}, {0, -1, 0}, 10, 1u << 12);
+  ASSERT_TRUE(fixed);
+  EXPECT_EQ(fixed->object.get(), load);
+  EXPECT_EQ(fixed->bodyObject.get(), trailer);
+  EXPECT_NEAR(fixed->point.y, 2.0f, 1e-3f);
+  EXPECT_FALSE(c.physics().raycast({0, 5, 1}, {0, -1, 0}, 10, ~(1u << 12 | 1u << 0)));  // the marker ray's kind
+}
+
+}  // namespace
+}  // namespace halvaro::test
