@@ -43,7 +43,23 @@ std::string format(const Json& j, const std::string& typeName) {
   return j.dump();
 }
 
-bool objectValue(const Object& o, const std::string& name, std::string* value) {
+bool objectValue(const Object& o, const std::string& full, std::string* value) {
+  // "position.z": one coordinate of a vector value.
+  std::string name = full;
+  int axis = -1;
+  if (size_t dot = full.rfind('.'); dot != std::string::npos && dot + 2 == full.size()) {
+    axis = std::string("xyz").find(full.back());
+    if (axis < 0 || axis > 2) return false;
+    name = full.substr(0, dot);
+    Vec3 v;
+    if (name == "position") v = o.position();
+    else if (name == "localPosition") v = o.localPosition();
+    else if (name == "rotation") v = eulerFromQuat(o.rotation());
+    else if (name == "localRotation") v = o.localEulerAngles();
+    else return false;
+    *value = number(v[axis]);
+    return true;
+  }
   if (name == "active") *value = o.activeInHierarchy() ? "true" : "false";
   else if (name == "activeSelf") *value = o.activeSelf() ? "true" : "false";
   else if (name == "position") *value = toString(o.position());
@@ -101,6 +117,7 @@ bool evaluateExpression(Scene& scene, const std::string& expression, std::string
     bool last = i + 1 == rest.size();
     if (!component) {  // at an object: its own values, or one of its components
       if (last && objectValue(*object, seg, value)) return true;
+      if (i + 2 == rest.size() && objectValue(*object, seg + "." + rest[i + 1], value)) return true;
       component = componentOn(*object, seg, registry);
       if (!component) return fail("object \"" + object->path() + "\" has no value or component \"" + seg + "\"");
       continue;

@@ -15,7 +15,8 @@ class Scene;
 //   "Level/Truck:ZKTTruckController.motor"    the component on that object
 //   "Level/Truck:position"                    an object's own values: active, activeSelf,
 //                                             position, localPosition, rotation,
-//                                             localRotation, scale, name, tag, layer, path
+//                                             localRotation, scale, name, tag, layer, path;
+//                                             "position.z" for one coordinate
 // Components also answer "enabled" and "activeAndEnabled"; text is printed raw, numbers
 // with 6 significant digits, vectors as (x, y, z), colours as RGBA(r, g, b, a).
 bool evaluateExpression(Scene& scene, const std::string& expression, std::string* value, std::string* error);

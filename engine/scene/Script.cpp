@@ -1,6 +1,7 @@
 #include "engine/scene/Script.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +13,21 @@
 namespace halvaro {
 
 namespace {
+// "VALUE" compares the printed form; ">= N", "<= N", "> N", "< N" compare numbers.
+bool meets(const std::string& value, const std::string& want) {
+  for (const char* op : {">=", "<=", ">", "<"}) {
+    size_t n = std::strlen(op);
+    if (want.compare(0, n, op) != 0) continue;
+    char* end = nullptr;
+    double have = std::strtod(value.c_str(), &end);
+    if (end == value.c_str()) return false;
+    double limit = std::strtod(want.c_str() + n, nullptr);
+    if (op[0] == '>') return n == 2 ? have >= limit : have > limit;
+    return n == 2 ? have <= limit : have < limit;
+  }
+  return value == want;
+}
+
 const char* kVerbs[] = {"press", "release", "axis", "click", "call", "print", "expect"};
 constexpr double kEpsilon = 1e-6;
 }  // namespace
@@ -101,8 +117,12 @@ void Script::runChecks(double now, Engine& engine, std::ostream& out) {
       fail(l, err);
       continue;
     }
-    if (l.verb == "print") out << l.args[0] << " = " << value << "\n";
-    else if (value != l.rest) fail(l, "expected " + l.args[0] + " = " + l.rest + ", got " + value);
+    if (l.verb == "print") {
+      out << l.args[0] << " = " << value << "\n";
+    } else if (!meets(value, l.rest)) {
+      bool comparison = l.rest[0] == '<' || l.rest[0] == '>';
+      fail(l, "expected " + l.args[0] + (comparison ? " " : " = ") + l.rest + ", got " + value);
+    }
   }
 }
 
