@@ -35,7 +35,7 @@ struct Box {
 };
 
 // A six-wheeled machine: its boxes, mass, axles and the wheels' settings.
-struct MachineSpec {
+struct MachineLayout {
   Vec3 position;
   float mass;
   std::vector<Box> boxes;
@@ -49,16 +49,16 @@ struct MachineSpec {
   float damper() const { return 0.4f * 2 * std::sqrt(spring() * mass / 6); }
 };
 
-MachineSpec carrier() {
+MachineLayout carrier() {
   return {{0, 1.3f, -31}, 12000, {{{1.25f, 0.6f, 4.5f}, {0, 0, 0}}, {{1.2f, 0.7f, 0.8f}, {0, 1.3f, 3.4f}},
                                   {{1.1f, 0.8f, 1.6f}, {0, 1.4f, -2.0f}}},
           {3.2f, -1.6f, -3.0f}, true, 10};
 }
-MachineSpec tractor() {
+MachineLayout tractor() {
   return {{-80, 1.3f, -25}, 7000, {{{1.25f, 0.6f, 3.5f}, {0, 0, 0}}, {{1.2f, 0.9f, 0.9f}, {0, 1.5f, 2.4f}}},
           {2.6f, -1.2f, -2.6f}, true, 12};
 }
-MachineSpec trailer() {
+MachineLayout trailer() {
   return {{-80, 1.6f, -34.5f}, 6000, {{{1.25f, 0.5f, 6.0f}, {0, 0.3f, 0}}, {{0.3f, 0.6f, 0.3f}, {0, -0.6f, 4.5f}}},
           {-2.5f, -3.9f, -5.3f}, false, 0};
 }
@@ -76,11 +76,11 @@ struct OurLevel {
   struct Machine {
     BodyId body;
     std::vector<WheelId> wheels;
-    MachineSpec spec;
+    MachineLayout layout;
   };
   std::vector<Machine> machines;
 
-  Machine addMachine(const MachineSpec& s) {
+  Machine addMachine(const MachineLayout& s) {
     BodyDef def;
     def.pose.position = s.position;
     def.mass = s.mass;
@@ -148,7 +148,7 @@ struct OurLevel {
 
   void step() {
     for (const Machine& m : machines) {
-      if (!m.spec.driven) continue;
+      if (!m.layout.driven) continue;
       const float speed = glm::dot(world.velocity(m.body), world.pose(m.body).rotation * Vec3(0, 0, 1));
       const float torque = std::clamp(2000.0f * (kTargetSpeed - speed), -3000.0f, 3000.0f);
       for (WheelId w : m.wheels) world.setDriveTorque(w, torque);
@@ -175,7 +175,7 @@ struct BareLevel {
   struct Machine {
     btRigidBody* body;
     std::unique_ptr<btRaycastVehicle> vehicle;
-    MachineSpec spec;
+    MachineLayout layout;
   };
   std::vector<Machine> machines;
 
@@ -197,7 +197,7 @@ struct BareLevel {
     return static_cast<T*>(shapes.back().get());
   }
 
-  void addMachine(const MachineSpec& s) {
+  void addMachine(const MachineLayout& s) {
     const btVector3 com(0, -0.3f, 0);
     auto* compound = shape<btCompoundShape>();
     for (const Box& b : s.boxes)
@@ -271,10 +271,10 @@ struct BareLevel {
 
   void step() {
     for (Machine& m : machines) {
-      if (!m.spec.driven) continue;
+      if (!m.layout.driven) continue;
       const float speed = m.vehicle->getCurrentSpeedKmHour() / 3.6f;
       const float torque = std::clamp(2000.0f * (kTargetSpeed - speed), -3000.0f, 3000.0f);
-      for (int w = 0; w < m.vehicle->getNumWheels(); ++w) m.vehicle->applyEngineForce(torque / m.spec.wheelRadius, w);
+      for (int w = 0; w < m.vehicle->getNumWheels(); ++w) m.vehicle->applyEngineForce(torque / m.layout.wheelRadius, w);
     }
     world.stepSimulation(kDt, 0, kDt);
   }
@@ -287,7 +287,7 @@ std::string json(const Vec3& v) {
   return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
 }
 
-std::string machineObject(const std::string& name, const MachineSpec& s, const std::string& extra) {
+std::string machineObject(const std::string& name, const MachineLayout& s, const std::string& extra) {
   std::string children;
   for (const Box& b : s.boxes)
     children += std::string(children.empty() ? "" : ", ") + R"({ "name": "Part", "position": )" + json(b.offset) +

@@ -1,5 +1,5 @@
-// A scene fixture for the physics components: an engine with the physics system and
-// components, scene text, and frames of one fixed step each.
+// The scene fixture for the physics components: the core's, with the physics system and
+// components, and frames of one fixed step each.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
+#include "tests/engine/SceneTestContext.h"
 
 namespace halvaro::test {
 
@@ -44,42 +45,22 @@ class ContactLog : public Component {
   }
 };
 
-class PhysicsSceneContext {
+// The core's scene fixture with the physics system and components, and frames of one
+// fixed step each.
+class PhysicsSceneContext : public SceneTestContext {
  public:
   static constexpr float kDt = 0.02f;  // one fixed step a frame
 
   PhysicsSceneContext() {
     registerPhysicsComponents(registry);
     registry.add<ContactLog>("ContactLog");
-    engine = std::make_unique<Engine>(EngineSettings{}, registry);
     addPhysicsSystem(*engine);
   }
 
-  void load(const std::string& json) {
-    std::string err;
-    ASSERT_TRUE(engine->loadSceneText("test.json", json, &err)) << err;
-  }
-  std::string loadError(const std::string& json) {
-    std::string err;
-    EXPECT_FALSE(engine->loadSceneText("test.json", json, &err));
-    return err;
-  }
-  void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine->runFrame(kDt);
-  }
-  void simulate(float seconds) { step(static_cast<int>(seconds / kDt + 0.5f)); }
-
-  Scene& scene() { return *engine->scene(); }
+  void step(int frames = 1) { SceneTestContext::step(frames, kDt); }
+  void simulate(float seconds) { SceneTestContext::simulate(seconds, kDt); }
   PhysicsWorld& physics() { return *scene().system<PhysicsWorld>(); }
   Object* object(const std::string& path) { return scene().find(path); }
-  template <class T>
-  T* find(const std::string& path) {
-    Object* o = object(path);
-    return o ? o->getComponent<T>() : nullptr;
-  }
-
-  ComponentRegistry registry;
-  std::unique_ptr<Engine> engine;
 };
 
 }  // namespace halvaro::test

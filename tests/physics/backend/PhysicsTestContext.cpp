@@ -34,26 +34,26 @@ BodyId PhysicsTestContext::CreateSphere(const Vec3& position, float radius, Body
   return world.createBody(def);
 }
 
-TestVehicle PhysicsTestContext::CreateVehicle(const Pose& pose, const VehicleSpec& spec) {
+TestVehicle PhysicsTestContext::CreateVehicle(const Pose& pose, const TruckLayout& layout) {
   TestVehicle v;
-  v.spec = spec;
+  v.layout = layout;
   BodyDef def;
   def.pose = pose;
-  def.mass = spec.mass;
+  def.mass = layout.mass;
   def.centerOfMass = Vec3(0.0f, -0.4f, 0.0f);  // a loaded truck sits low
-  def.shapes.push_back(ShapeDef::box(spec.halfExtents));
+  def.shapes.push_back(ShapeDef::box(layout.halfExtents));
   v.body = world.createBody(def);
   int i = 0;
-  for (float z : spec.axleZ) {
+  for (float z : layout.axleZ) {
     for (float side : {-1.0f, 1.0f}) {
       WheelDef w;
       w.body = v.body;
-      w.mount.position = Vec3(side * spec.track * 0.5f, -spec.halfExtents.y, z);
-      w.radius = spec.wheelRadius;
-      w.mass = spec.wheelMass;
+      w.mount.position = Vec3(side * layout.track * 0.5f, -layout.halfExtents.y, z);
+      w.radius = layout.wheelRadius;
+      w.mass = layout.wheelMass;
       w.suspensionDistance = 0.3f;
-      w.spring = spec.spring;
-      w.damper = spec.damper;
+      w.spring = layout.spring;
+      w.damper = layout.damper;
       v.wheels[i++] = world.createWheel(w);
     }
   }

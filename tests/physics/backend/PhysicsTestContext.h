@@ -11,7 +11,7 @@
 namespace halvaro::physics::test {
 
 // A 12 t three-axle truck: axle 1 at the front steers, axles 2 and 3 are a tandem.
-struct VehicleSpec {
+struct TruckLayout {
   float mass = 12000.0f;                         // kg
   Vec3 halfExtents{1.25f, 0.6f, 4.5f};           // chassis box, metres
   float wheelRadius = 0.55f;                     // metres
@@ -25,7 +25,7 @@ struct VehicleSpec {
 struct TestVehicle {
   BodyId body;
   std::array<WheelId, 6> wheels;  // axle by axle: left then right
-  VehicleSpec spec;
+  TruckLayout layout;
 };
 
 class PhysicsTestContext {
@@ -42,7 +42,7 @@ class PhysicsTestContext {
   BodyId CreateBox(const Vec3& position, const Vec3& halfExtents, BodyType type = BodyType::Dynamic,
                    float mass = 1.0f, int layer = 0, bool trigger = false);
   BodyId CreateSphere(const Vec3& position, float radius, BodyType type = BodyType::Dynamic, float mass = 1.0f);
-  TestVehicle CreateVehicle(const Pose& pose, const VehicleSpec& spec = {});
+  TestVehicle CreateVehicle(const Pose& pose, const TruckLayout& layout = {});
 
   // Steps for `seconds`, calling eachStep (if given) before every step.
   void Simulate(float seconds, const std::function<void()>& eachStep = {});

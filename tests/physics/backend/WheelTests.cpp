@@ -30,8 +30,8 @@ TEST(PhysicsWheels, DriveTorqueOnEveryWheelAcceleratesASixWheeled12TonneTruck) {
   setAll(c.world, v, torque, 0);
   c.Simulate(4.0f);
   // Six tyres push torque / r each; the wheels' own spin inertia adds to the mass.
-  const float spinMass = 6 * 0.5f * v.spec.wheelMass;
-  const float expected = 4.0f * 6 * torque / v.spec.wheelRadius / (v.spec.mass + spinMass);
+  const float spinMass = 6 * 0.5f * v.layout.wheelMass;
+  const float expected = 4.0f * 6 * torque / v.layout.wheelRadius / (v.layout.mass + spinMass);
   EXPECT_NEAR(forwardSpeed(c.world, v), expected, 0.1f * expected);
   EXPECT_NEAR(c.world.pose(v.body).position.x, 0.0f, 0.05f);  // straight ahead along +Z
   EXPECT_GT(c.world.pose(v.body).position.z, 10.0f);
@@ -51,7 +51,7 @@ TEST(PhysicsWheels, RollingWheelTurnsAtGroundSpeedOverItsCircumference) {
     c.Simulate(0.5f);  // coasting
     const float speed = forwardSpeed(c.world, v);
     ASSERT_GT(std::abs(speed), 3.0f);
-    const float expected = speed / (2 * kPi * v.spec.wheelRadius) * 60;
+    const float expected = speed / (2 * kPi * v.layout.wheelRadius) * 60;
     for (WheelId id : v.wheels) EXPECT_NEAR(c.world.rpm(id), expected, 0.05f * std::abs(expected));
     // The pose spins with it: a wheel's rotation differs from the body's about the axle.
     const Vec3 axle = c.world.wheelPose(v.wheels[0]).rotation * Vec3(1, 0, 0);
@@ -107,8 +107,8 @@ TEST(PhysicsWheels, TwentyDegreesOfSteeringTurnsOnTheBicycleModelRadius) {
   c.world.setSteerAngle(v.wheels[0], 20);
   c.world.setSteerAngle(v.wheels[1], 20);
   // The tandem's middle is where the rear turns without sliding sideways.
-  const float rearZ = 0.5f * (v.spec.axleZ[1] + v.spec.axleZ[2]);
-  const float wheelbase = v.spec.axleZ[0] - rearZ;
+  const float rearZ = 0.5f * (v.layout.axleZ[1] + v.layout.axleZ[2]);
+  const float wheelbase = v.layout.axleZ[0] - rearZ;
   const float expected = wheelbase / std::tan(glm::radians(20.0f));
   std::vector<glm::vec2> track;
   float t = 0;
