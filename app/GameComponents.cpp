@@ -68,6 +68,8 @@ void registerAllComponents(ComponentRegistry& r) {
   r.add<ZKTTruckController>("ZKTTruckController");
 #if HALVARO_BODY_STANDIN
   r.add<PhysicsBody>("PhysicsBody");
+#else
+  registerPhysicsComponents(r);
 #endif
   // Goals, level progress, cameras, interstitials.
   r.add<ControlCargaMeta>("ControlCargaMeta");
@@ -91,6 +93,9 @@ void addAllSystems(Engine& engine, const Options& options) {
     std::cerr << "halvaro: " << e << "\n";
     std::exit(2);
   }
+#if !HALVARO_BODY_STANDIN
+  addPhysicsSystem(engine);
+#endif
 #ifdef HALVARO_HAS_audio
   // Headless runs are silent on purpose: no device is opened, sources still keep time.
   AudioSettings audio;

@@ -2,8 +2,8 @@
 // then a stand-in with the kinematic flag and the frozen axes, which moves nothing.
 #pragma once
 
-#if __has_include("engine/physics/PhysicsComponents.h")
-#include "engine/physics/PhysicsComponents.h"
+#if __has_include("engine/physics/Physics.h")
+#include "engine/physics/Physics.h"
 #define HALVARO_BODY_STANDIN 0
 #else
 #define HALVARO_BODY_STANDIN 1

@@ -13,6 +13,7 @@
 #include "app/GameComponents.h"
 #include "common/GameServices.h"
 #include "engine/audio/Audio.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Ui.h"
@@ -49,6 +50,7 @@ class GameTestContext {
     audio.device.output = setup.sound ? audio::AudioDeviceSettings::Output::Loopback
                                       : audio::AudioDeviceSettings::Output::None;
     output = addAudioSystem(*engine, audio);
+    addPhysicsSystem(*engine);
   }
 
   // A scene of the game, by name; fails the test with the loader's message.
