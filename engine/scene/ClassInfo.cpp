@@ -1,5 +1,8 @@
 #include "engine/scene/ClassInfo.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/scene/Scene.h"
 
 namespace halvaro {
@@ -20,6 +23,15 @@ const SequenceInfo* ClassInfoBase::sequence(std::string_view name) const {
   for (auto& s : sequences_)
     if (s.name == name) return &s;
   return nullptr;
+}
+
+void ComponentRegistry::checkFieldNames(const ClassInfoBase& info) {
+  for (auto& f : info.fields())
+    if (f.name == "type" || f.name == "enabled") {
+      std::fprintf(stderr, "halvaro: component %s declares a field \"%s\", a name scene files keep for themselves\n",
+                   info.name().c_str(), f.name.c_str());
+      std::abort();
+    }
 }
 
 const ClassInfoBase* ComponentRegistry::find(std::string_view name) const {

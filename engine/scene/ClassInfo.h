@@ -171,6 +171,7 @@ class ComponentRegistry {
   ClassInfo<T>& add(std::string name) {
     auto info = std::make_unique<ClassInfo<T>>(std::move(name));
     T::describe(*info);
+    checkFieldNames(*info);
     auto* raw = info.get();
     byName_[raw->name()] = raw;
     byType_[raw->type()] = raw;
@@ -182,6 +183,8 @@ class ComponentRegistry {
   const std::vector<std::unique_ptr<ClassInfoBase>>& all() const { return all_; }
 
  private:
+  // "type" and "enabled" are the scene file's own keys of a component: no field may use them.
+  static void checkFieldNames(const ClassInfoBase& info);
   std::vector<std::unique_ptr<ClassInfoBase>> all_;
   std::map<std::string, ClassInfoBase*, std::less<>> byName_;
   std::map<std::type_index, ClassInfoBase*> byType_;
