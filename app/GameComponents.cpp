@@ -27,6 +27,7 @@
 #include "scene/ShareApp.h"
 #include "scene/email.h"
 #include "engine/input/TouchControl.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Ui.h"
@@ -66,11 +67,7 @@ void registerAllComponents(ComponentRegistry& r) {
   r.add<ZKTCompactSupport>("ZKTCompactSupport");
   r.add<ZKTCompactHook>("ZKTCompactHook");
   r.add<ZKTTruckController>("ZKTTruckController");
-#if HALVARO_BODY_STANDIN
-  r.add<PhysicsBody>("PhysicsBody");
-#else
   registerPhysicsComponents(r);
-#endif
   // Goals, level progress, cameras, interstitials.
   r.add<ControlCargaMeta>("ControlCargaMeta");
   r.add<ControlVehiculoMeta>("ControlVehiculoMeta");
@@ -93,9 +90,7 @@ void addAllSystems(Engine& engine, const Options& options) {
     std::cerr << "halvaro: " << e << "\n";
     std::exit(2);
   }
-#if !HALVARO_BODY_STANDIN
   addPhysicsSystem(engine);
-#endif
 #ifdef HALVARO_HAS_audio
   // Headless runs are silent on purpose: no device is opened, sources still keep time.
   AudioSettings audio;

@@ -4,8 +4,8 @@
 // destroyed at the end of the frame).
 #pragma once
 
+#include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
-#include "scene/standins/PhysicsBody.h"
 
 namespace halvaro {
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "engine/audio/Audio.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Component.h"
-#include "scene/standins/PhysicsBody.h"
 
 namespace halvaro {
 

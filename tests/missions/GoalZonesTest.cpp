@@ -91,5 +91,47 @@ TEST(ControlVehiculoMeta, GoalObstacleOrNeither) {
   }
 }
 
+// A vehicle dropped onto what lies under it, with the physics world's own events.
+std::string dropScene(const char* below) {
+  return std::string(R"({ "objects": [
+    { "name": "Win", "active": false },
+    { "name": "Lost", "active": false },
+    { "name": "Floor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [50, 1, 50] } ] },
+    )") + below + R"(,
+    { "name": "Truck", "position": [0, 3, 0],
+      "components": [ { "type": "PhysicsBody", "mass": 7000 },
+                      { "type": "BoxCollider", "size": [2, 2, 4] },
+                      { "type": "ControlVehiculoMeta", "PanelWin": "Win", "PanelLost": "Lost", "Vehiculo": "Truck" } ] } ] })";
+}
+
+TEST(ControlVehiculoMeta, ThroughThePhysicsWorldsTriggers) {
+  struct Case {
+    const char* what;
+    const char* below;
+    bool wins, loses;
+  };
+  const Case cases[] = {
+      {"into the goal volume", R"({ "name": "Meta", "components": [ { "type": "BoxCollider", "isTrigger": true, "center": [0, 1, 0], "size": [6, 2, 6] } ] })", true, false},
+      {"into an obstacle's volume", R"({ "name": "Barrier", "tag": "Choque", "components": [ { "type": "BoxCollider", "isTrigger": true, "center": [0, 1, 0], "size": [6, 2, 6] } ] })", false, true},
+      {"onto a solid Meta (a contact, not a trigger)", R"({ "name": "Meta", "components": [ { "type": "BoxCollider", "center": [0, 0.5, 0], "size": [6, 1, 6] } ] })", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameTestContext game;
+    game.loadText(dropScene(c.below));
+    Ref<Object> truck = game.object("Truck");
+    game.simulate(1.5);
+    EXPECT_EQ(game.object("Win")->activeSelf(), c.wins);
+    EXPECT_EQ(game.object("Lost")->activeSelf(), c.loses);
+    EXPECT_EQ(truck.dangling(), c.loses);
+    if (c.wins) {
+      Vec3 at = truck->position();
+      EXPECT_TRUE(truck->getComponent<PhysicsBody>()->isKinematic);
+      game.simulate(1);
+      EXPECT_EQ(truck->position(), at) << "a won vehicle stands where it is";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace halvaro::test

@@ -178,6 +178,37 @@ TEST_F(MenuSceneSymTest, SwitchToTheCarrierTakesConsecutiveFrames) {
   EXPECT_TRUE(kCarrier.panel(*menu));
 }
 
+TEST_F(MenuSceneSymTest, TheInactiveTrucksBodyCannotBePushed) {
+  Object* truck = game.object("Truck");
+  Object* pusher = game.object("TestCrate");  // a kinematic box: it pushes, nothing pushes it
+  game.simulate(0.5);                         // everything at rest
+  auto push = [&] {
+    Vec3 before = truck->position();
+    Quat turn = truck->rotation();
+    pusher->setPosition(before + Vec3(-3, 1.3f, 0.4f));
+    for (int i = 0; i < 60; ++i) {  // 3 m sideways through where the truck stands
+      pusher->setPosition(pusher->position() + Vec3(0.05f, 0, 0));
+      game.step();
+    }
+    pusher->setPosition(before + Vec3(-3, 1.3f, 30));  // out of the way
+    game.simulate(0.5);
+    return std::pair{glm::distance(truck->position(), before), 1 - std::abs(glm::dot(truck->rotation(), turn))};
+  };
+  auto [moved, turned] = push();
+  EXPECT_EQ(moved, 0) << "frozen in position";
+  EXPECT_EQ(turned, 0) << "frozen in rotation";
+
+  game.click(kTruck.button);
+  ASSERT_FALSE(menu->scriptT1->trucRig->frozen());
+  auto [movedActive, turnedActive] = push();
+  EXPECT_GT(movedActive, 0.5) << "once active it moves freely";
+
+  game.click(kCarrier.button);  // the truck is frozen again where it now stands
+  game.step();
+  ASSERT_TRUE(menu->scriptT1->trucRig->frozen());
+  EXPECT_EQ(push().first, 0);
+}
+
 TEST_F(MenuSceneSymTest, MenuAndInfoKeysEachReleasedAlone) {
   auto shown = [&] {
     return std::string(menu->menuCanvas->enabled() ? "M" : "-") + (menu->infoCraneCompact->enabled() ? "I" : "-") +
