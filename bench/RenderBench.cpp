@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/DemoScenes.h"
-#include "engine/render/Render.h"
+#include "engine/render/backend/DemoScenes.h"
+#include "engine/render/backend/Backend.h"
 
 namespace {
 

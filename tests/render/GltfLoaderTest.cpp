@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "engine/render/GltfLoader.h"
+#include "engine/render/backend/GltfLoader.h"
 
 namespace halvaro::render {
 namespace {
@@ -58,7 +58,7 @@ TEST(GltfLoaderTest, ReadsEmbeddedBuffersNodeTransformsAndMaterials) {
   ASSERT_TRUE(loadGltf(write("triangle.gltf", triangleModel().dump()), &m, &error)) << error;
   ASSERT_EQ(m.vertices.size(), 3u);
   ASSERT_EQ(m.indices.size(), 3u);
-  EXPECT_FLOAT_EQ(m.vertices[1].position.x, 1);
+  EXPECT_FLOAT_EQ(m.vertices[1].position.x, -1) << "glTF's right (-x) turns into ours (+x)";
   EXPECT_FLOAT_EQ(m.vertices[1].position.y, 2) << "the parent node's translation applies";
   EXPECT_GT(m.vertices[0].normal.y, 0.99f) << "missing normals are made from the triangles";
   ASSERT_EQ(m.submeshes.size(), 1u);

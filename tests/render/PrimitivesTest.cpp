@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/Primitives.h"
+#include "engine/render/backend/Primitives.h"
 
 namespace halvaro::render {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Render.h"
+#include "engine/render/backend/Backend.h"
 
 namespace halvaro::render::test {
 

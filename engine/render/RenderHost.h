@@ -1,0 +1,85 @@
+// The run's display: a window or a headless framebuffer (or none, where nothing is
+// drawn), with the renderer, the GUI and the assets that every scene draws with.
+// The app makes one and calls, around each frame:
+//
+//   host->beginFrame(engine);   // window: events in, input fed into the engine
+//   engine.runFrame(dt);        // the render system draws in the frame's last phase
+//   host->screenshot("out.png", &error);   // optional: the frame just drawn
+//   host->endFrame();           // window: shows it
+//
+// Headless, drawing costs ~10-30 ms a frame in software, so only the frames asked
+// for with requestDraw() are drawn (setDrawEveryFrame(true) draws all).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/AssetLibrary.h"
+#include "engine/render/backend/FrameTypes.h"
+#include "engine/render/backend/GpuContext.h"
+#include "engine/render/backend/GuiLayer.h"
+#include "engine/render/backend/Renderer.h"
+
+namespace halvaro {
+
+class Engine;
+
+struct RenderHostSettings {
+  enum class Mode { None, Headless, Window };
+  Mode mode = Mode::None;
+  glm::ivec2 size{1280, 720};  // headless: pixels; window: screen coordinates
+  int samples = 4;             // multisampling (0 = off)
+  bool fullscreen = false;     // window; F11 toggles it at run time
+  bool vsync = true;
+  bool quitOnEscape = true;    // window: Escape asks to quit
+  std::string title = "Halvaro";
+  std::string dataDir;         // models and image textures are found under it
+  float guiFontPixels = 16;    // text height of the immediate-mode GUI
+};
+
+class RenderHost {
+ public:
+  // Null with *error when the display cannot be made (no X server for a window, no EGL).
+  static std::unique_ptr<RenderHost> create(const RenderHostSettings& settings, std::string* error);
+  ~RenderHost();
+  RenderHost(const RenderHost&) = delete;
+  RenderHost& operator=(const RenderHost&) = delete;
+
+  bool hasGpu() const { return renderer_ != nullptr; }
+  bool windowed() const;
+  AssetLibrary& assets() { return assets_; }
+  render::Renderer* renderer() { return renderer_.get(); }
+  render::GpuContext* context() { return context_.get(); }
+  render::GuiLayer* gui() { return gui_.get(); }
+
+  // Whether the current frame is drawn.
+  bool drawing() const { return hasGpu() && (drawEveryFrame_ || drawRequested_); }
+  void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+  void requestDraw() { drawRequested_ = true; }
+
+  void beginFrame(Engine& engine);
+  // Where the render system draws this frame.
+  render::RenderTarget target();
+  void markDrawn() { drawnSinceBegin_ = true; }
+  // Writes the frame drawn in this frame as PNG. False, with the reason, when none was.
+  bool screenshot(const std::string& path, std::string* error);
+  void endFrame();
+  // The window was closed, or Escape pressed.
+  bool quitRequested() const { return quit_; }
+  glm::ivec2 screenSize() const;
+
+ private:
+  explicit RenderHost(const RenderHostSettings& s) : settings_(s), assets_(s.dataDir) {}
+  RenderHostSettings settings_;
+  AssetLibrary assets_;
+  std::unique_ptr<render::GpuContext> context_;
+  std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<render::GuiLayer> gui_;
+  bool drawEveryFrame_ = false;
+  bool drawRequested_ = false;
+  bool drawnSinceBegin_ = false;
+  bool quit_ = false;
+  bool f11Before_ = false;
+};
+
+}  // namespace halvaro

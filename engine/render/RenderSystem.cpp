@@ -1,0 +1,326 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Decal.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderHost.h"
+#include "engine/render/UiDrawer.h"
+#include "engine/render/backend/GuiLayer.h"
+#include "engine/render/backend/Renderer.h"
+#include "engine/scene/ClassInfo.h"
+#include "engine/scene/Engine.h"
+
+namespace halvaro {
+
+namespace {
+
+constexpr float kTeleportMetres = 8;  // a jump this long between ticks is drawn as a jump
+
+using Json = nlohmann::json;
+
+// Scene-file readers for the "render" section; each returns "" or what is wrong.
+std::string readColour(const Json& j, glm::vec3* out) {
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return "expected a colour [r, g, b, a] of 0..255";
+  for (int i = 0; i < 3; ++i) {
+    if (!j[i].is_number() || j[i].get<float>() < 0 || j[i].get<float>() > 255) return "expected numbers of 0..255";
+    (*out)[i] = j[i].get<float>() / 255.0f;
+  }
+  return "";
+}
+
+std::string readVec3(const Json& j, glm::vec3* out) {
+  if (!j.is_array() || j.size() != 3) return "expected [x, y, z]";
+  for (int i = 0; i < 3; ++i) {
+    if (!j[i].is_number()) return "expected [x, y, z]";
+    (*out)[i] = j[i].get<float>();
+  }
+  return "";
+}
+
+std::string readNumber(const Json& j, float lo, float hi, float* out) {
+  if (!j.is_number() || j.get<float>() < lo || j.get<float>() > hi)
+    return "expected a number in " + std::to_string(lo).substr(0, 5) + ".." + std::to_string(hi).substr(0, 8);
+  *out = j.get<float>();
+  return "";
+}
+
+std::string readBool(const Json& j, bool* out) {
+  if (!j.is_boolean()) return "expected true or false";
+  *out = j.get<bool>();
+  return "";
+}
+
+glm::mat4 poseMatrix(Vec3 p, Quat q, const Mat4& world) {
+  const Vec3 scale(glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2])));
+  return glm::translate(Mat4(1), p) * glm::mat4_cast(q) * glm::scale(Mat4(1), scale);
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(Scene& scene, RenderHost& host) : scene_(scene), host_(host), gui_(host.gui()) {}
+
+glm::ivec2 RenderSystem::screenSize() const { return host_.screenSize(); }
+
+std::string RenderSystem::configure(const Json& section) {
+  if (!section.is_object()) return "expected an object";
+  for (auto& [key, value] : section.items()) {
+    std::string err;
+    if (key == "interpolate") {
+      err = readBool(value, &interpolate_);
+    } else if (key == "sky" || key == "sun" || key == "ground") {
+      if (!value.is_object()) return "field \"" + key + "\": expected an object";
+      for (auto& [k, v] : value.items()) {
+        std::string e;
+        if (key == "sky") {
+          if (k == "zenith") e = readColour(v, &sky_.zenith);
+          else if (k == "horizon") e = readColour(v, &sky_.horizon);
+          else if (k == "below") e = readColour(v, &sky_.below);
+          else if (k == "ambient") e = readNumber(v, 0, 10, &sky_.ambient);
+          else if (k == "fogDistance") e = readNumber(v, 0, 1e6f, &sky_.fogDistance);
+          else e = "unknown field";
+        } else if (key == "sun") {
+          if (k == "direction") e = readVec3(v, &sunDefault_.direction);
+          else if (k == "color") e = readColour(v, &sunDefault_.color);
+          else if (k == "intensity") e = readNumber(v, 0, 100, &sunDefault_.intensity);
+          else if (k == "shadows") e = readBool(v, &sunDefault_.shadows);
+          else e = "unknown field";
+          if (e.empty() && k == "direction" && glm::length(sunDefault_.direction) < 1e-6f) e = "must not be zero";
+        } else {
+          if (k == "enabled") e = readBool(v, &ground_.enabled);
+          else if (k == "height") e = readNumber(v, -1e5f, 1e5f, &ground_.height);
+          else if (k == "color") e = readColour(v, &ground_.color);
+          else if (k == "tileMetres") e = readNumber(v, 0.01f, 1e4f, &ground_.tileMetres);
+          else if (k == "roughness") e = readNumber(v, 0, 1, &ground_.roughness);
+          else if (k == "texture") {
+            if (!v.is_string()) e = "expected a texture name";
+            else if (!host_.assets().checkTexture(v.get<std::string>(), &e)) {
+            } else groundTexture_ = v.get<std::string>();
+          } else e = "unknown field";
+        }
+        if (!e.empty()) return "field \"" + key + "." + k + "\": " + e;
+      }
+    } else {
+      err = "unknown field";
+    }
+    if (!err.empty()) return "field \"" + key + "\": " + err;
+  }
+  return "";
+}
+
+void RenderSystem::fixedStep(float dt) {
+  ++stepsThisFrame_;
+  physicsTime_ += dt;
+}
+
+void RenderSystem::updateTicks(float dt) {
+  const EngineSettings& es = scene_.engine().settings();
+  accumulator_ = std::max(0.0, accumulator_ + std::min(dt, es.maxFrameTime) - stepsThisFrame_ * es.fixedDeltaTime);
+  tick_ = stepsThisFrame_ > 0;
+  paused_ = dt <= 0 && !tick_;
+  // One step behind the newest tick, plus the time not yet stepped.
+  renderTime_ = physicsTime_ + accumulator_ - es.fixedDeltaTime;
+  stepsThisFrame_ = 0;
+}
+
+void RenderSystem::drawnPose(const Object& o, PoseTrack& t, Vec3* position, Quat* rotation) const {
+  const Vec3 p = o.position();
+  const Quat q = o.rotation();
+  *position = p;
+  *rotation = q;
+  if (!interpolate_ || paused_ || !t.seen) {
+    t = {p, p, q, q, physicsTime_, physicsTime_, true};
+    return;
+  }
+  if (tick_) {
+    t.p0 = t.p1;
+    t.q0 = t.q1;
+    t.t0 = t.t1;
+    t.p1 = p;
+    t.q1 = q;
+    t.t1 = physicsTime_;
+    if (glm::length(t.p1 - t.p0) > kTeleportMetres) t = {p, p, q, q, physicsTime_, physicsTime_, true};
+  }
+  if (t.t1 <= t.t0) {
+    *position = t.p1;
+    *rotation = t.q1;
+    return;
+  }
+  const float a = static_cast<float>(std::clamp((renderTime_ - t.t0) / (t.t1 - t.t0), 0.0, 1.0));
+  *position = glm::mix(t.p0, t.p1, a);
+  *rotation = glm::slerp(t.q0, t.q1, a);
+}
+
+Camera* RenderSystem::mainCamera() const {
+  Camera* first = nullptr;
+  for (Camera* c : scene_.findComponents<Camera>()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (c->object().tag() == "MainCamera") return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+void RenderSystem::buildFrame() {
+  render::Frame& f = frame_;
+  f = render::Frame{};
+  f.sun = sunDefault_;
+  f.sky = sky_;
+  f.ground = ground_;
+  f.ground.pattern = host_.assets().texture(groundTexture_);
+  AssetLibrary& assets = host_.assets();
+  render::Renderer* renderer = host_.renderer();
+  std::unordered_map<const Material*, int> shared;
+  auto materialIndex = [&](const Material* m) {
+    auto it = shared.find(m);
+    if (it != shared.end()) return it->second;
+    f.materials.push_back(m->look(assets));
+    const int i = static_cast<int>(f.materials.size()) - 1;
+    shared.emplace(m, i);
+    return i;
+  };
+
+  if (Camera* cam = mainCamera()) {
+    Vec3 p;
+    Quat q;
+    drawnPose(cam->object(), cam->track, &p, &q);
+    f.camera.position = p;
+    f.camera.forward = q * Vec3(0, 0, 1);
+    f.camera.up = q * Vec3(0, 1, 0);
+    f.camera.fovDegrees = cam->fieldOfView;
+    f.camera.nearClip = cam->nearClipPlane;
+    f.camera.farClip = cam->farClipPlane;
+  }
+  bool haveSun = false;
+  for (Object* o : scene_.allObjects()) {
+    for (const auto& owned : o->components()) {
+      Component* c = owned.get();
+      if (!c->isActiveAndEnabled()) continue;
+      if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+        Vec3 p;
+        Quat q;
+        drawnPose(*o, mr->track, &p, &q);
+        render::MeshInstance inst;
+        if (renderer) inst.mesh = !mr->model.name.empty() ? assets.modelMesh(mr->model.name) : renderer->primitive(mr->primitiveDesc());
+        inst.model = poseMatrix(p, q, o->localToWorld());
+        inst.castShadows = mr->castShadows;
+        if (Material* m = mr->material.get()) {
+          inst.materials[0] = materialIndex(m);
+        } else {
+          f.materials.push_back(mr->ownLook(assets));
+          inst.materials[0] = static_cast<int>(f.materials.size()) - 1;
+        }
+        for (size_t s = 0; s < mr->materials.size() && s + 1 < render::kMaxMaterialSlots; ++s)
+          if (Material* m = mr->materials[s].get()) inst.materials[s + 1] = materialIndex(m);
+        f.instances.push_back(inst);
+      } else if (auto* l = dynamic_cast<Light*>(c)) {
+        Vec3 p;
+        Quat q;
+        drawnPose(*o, l->track, &p, &q);
+        if (l->kind == LightKind::Directional) {
+          if (haveSun) continue;  // the first one is the sun
+          haveSun = true;
+          f.sun.direction = q * Vec3(0, 0, 1);
+          f.sun.color = glm::vec3(toColor(l->color));
+          f.sun.intensity = l->intensity * 2.6f;  // intensity 1: a clear midday sun
+          f.sun.shadows = l->shadows;
+          continue;
+        }
+        render::LightDesc d;
+        d.type = l->kind == LightKind::Spot ? render::LightType::Spot : render::LightType::Point;
+        d.position = p;
+        d.direction = q * Vec3(0, 0, 1);
+        d.color = glm::vec3(toColor(l->color));
+        d.intensity = l->intensity;
+        d.range = l->range;
+        d.spotAngle = l->spotAngle;
+        f.lights.push_back(d);
+      } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
+        render::Polyline pl;
+        pl.points.reserve(lr->positions.size());
+        for (const Vec3& v : lr->positions) pl.points.push_back(lr->useWorldSpace ? v : o->transformPoint(v));
+        pl.startWidth = lr->startWidth;
+        pl.endWidth = lr->endWidth;
+        if (Material* m = lr->material.get()) pl.material = materialIndex(m);
+        f.polylines.push_back(std::move(pl));
+      } else if (auto* dc = dynamic_cast<Decal*>(c)) {
+        Vec3 p;
+        Quat q;
+        drawnPose(*o, dc->track, &p, &q);
+        render::Decal d;
+        d.position = p;
+        d.normal = q * Vec3(0, 1, 0);
+        d.forward = q * Vec3(0, 0, 1);
+        const Mat4 w = o->localToWorld();
+        d.size = dc->size * Vec2(glm::length(Vec3(w[0])), glm::length(Vec3(w[2])));
+        d.shape = dc->shape;
+        d.color = toColor(dc->color);
+        d.emissive = dc->emissive;
+        d.texture = assets.texture(dc->texture.name);
+        f.decals.push_back(d);
+      }
+    }
+  }
+}
+
+void RenderSystem::frameEnd(float dt) {
+  updateTicks(dt);
+  if (!host_.drawing()) return;
+  render::Renderer& renderer = *host_.renderer();
+  const render::RenderTarget target = host_.target();
+  buildFrame();
+  const Vec2 screen(target.size);
+  drawUi(layoutUi(scene_, screen), router_, host_.assets(), renderer.hud());
+  if (gui_) {
+    // The components' immediate-mode GUI, on top of the HUD.
+    const Input& in = scene_.input();
+    render::GuiInput g;
+    g.pointer = toTopLeft(in.pointerPosition(), screen);
+    g.buttons = {in.key(*keyFromName("Mouse0")), in.key(*keyFromName("Mouse1")), in.key(*keyFromName("Mouse2"))};
+    for (const Touch& t : in.touches())
+      if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
+        g.pointer = toTopLeft(t.position, screen);
+        g.buttons[0] = true;
+        break;
+      }
+    g.wheel = in.axis("Mouse ScrollWheel") * 10;
+    gui_->begin(g, std::max(dt, 1 / 120.0f), target.size);
+    guiOpen_ = true;
+    scene_.drawGui();
+    guiOpen_ = false;
+    gui_->end(renderer.hud());
+  }
+  renderer.render(frame_, target);
+  host_.markDrawn();
+}
+
+void RenderSystem::routeInput(Engine& engine) {
+  router_.route(scene_, engine.input(), gui_ && gui_->wantsPointer());
+}
+
+void registerRenderComponents(ComponentRegistry& registry) {
+  registry.add<Material>("Material");
+  registry.add<MeshRenderer>("MeshRenderer");
+  registry.add<Light>("Light");
+  registry.add<Camera>("Camera");
+  registry.add<LineRenderer>("LineRenderer");
+  registry.add<Decal>("Decal");
+}
+
+void addRenderSystem(Engine& engine, RenderHost& host) {
+  RenderHost* h = &host;
+  engine.addSystem("render", [h](Scene& scene) { return std::make_unique<RenderSystem>(scene, *h); });
+  engine.setUiHandler([](Engine& e) {
+    if (Scene* s = e.scene())
+      if (auto* rs = s->system<RenderSystem>()) rs->routeInput(e);
+  });
+}
+
+}  // namespace halvaro

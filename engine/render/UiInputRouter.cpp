@@ -1,0 +1,114 @@
+#include "engine/render/UiInputRouter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/TouchControl.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Ui.h"
+
+namespace halvaro {
+
+const UiItem* UiInputRouter::itemOf(const Object* o) const {
+  for (const UiItem& i : layout_)
+    if (i.object == o) return &i;
+  return nullptr;
+}
+
+UiInputRouter::ControlState UiInputRouter::state(const TouchControl* control) const {
+  auto it = states_.find(control);
+  return it == states_.end() ? ControlState{} : it->second;
+}
+
+void UiInputRouter::route(Scene& scene, Input& input, bool guiWantsPointer) {
+  const Vec2 screen = input.screenSize();
+  layout_ = layoutUi(scene, screen);
+  for (const Touch& t : input.touches()) {
+    const glm::vec2 p = toTopLeft(t.position, screen);
+    if (t.phase == TouchPhase::Began) {
+      Finger f;
+      f.at = p;
+      // The topmost element under the finger: the last drawn.
+      for (auto it = layout_.rbegin(); it != layout_.rend(); ++it) {
+        if (!it->contains(p)) continue;
+        f.target = Ref<Object>(it->object);
+        f.onControl = it->control != nullptr;
+        f.onButton = !f.onControl && it->button != nullptr;
+        break;
+      }
+      if (f.target) fingers_[t.fingerId] = f;
+      continue;
+    }
+    auto it = fingers_.find(t.fingerId);
+    if (it == fingers_.end()) continue;
+    Finger& f = it->second;
+    f.at = p;
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+      // A click: released over the button it was pressed on.
+      if (f.onButton && t.phase == TouchPhase::Ended)
+        if (const UiItem* item = itemOf(f.target.get()); item && item->button && item->contains(p))
+          item->button->press();
+      fingers_.erase(it);
+    }
+  }
+  // Fingers whose target went away (hidden, destroyed) let go.
+  for (auto it = fingers_.begin(); it != fingers_.end();)
+    it = itemOf(it->second.target.get()) ? std::next(it) : fingers_.erase(it);
+  applyControls(scene);
+  input.pointerTakenByUi = input.pointerTakenByUi || !fingers_.empty() || guiWantsPointer;
+}
+
+void UiInputRouter::applyControls(Scene& scene) {
+  VirtualControls& controls = scene.controls();
+  std::map<const TouchControl*, ControlState> next;
+  std::set<std::string> axes, buttons;
+  for (const auto& [id, f] : fingers_) {
+    if (!f.onControl) continue;
+    const UiItem* item = itemOf(f.target.get());
+    if (!item || !item->control) continue;
+    const glm::vec2 l = item->local(f.at);  // from the centre, y up, pixels
+    ControlState& s = next[item->control];
+    if (auto* stick = dynamic_cast<TouchStick*>(item->control)) {
+      const float radius = std::max(0.5f * std::min(item->rect.width, item->rect.height), 1.0f);
+      glm::vec2 d = l / radius;
+      if (glm::length(d) > 1) d = glm::normalize(d);
+      s.deflection = d;
+      s.held = true;
+      if (!stick->horizontalAxis.empty() && controls.visible(stick->horizontalAxis)) {
+        controls.setTouchAxis(stick->horizontalAxis, d.x);
+        axes.insert(stick->horizontalAxis);
+      }
+      if (!stick->verticalAxis.empty() && controls.visible(stick->verticalAxis)) {
+        controls.setTouchAxis(stick->verticalAxis, d.y);
+        axes.insert(stick->verticalAxis);
+      }
+    } else if (auto* pad = dynamic_cast<TouchAxis*>(item->control)) {
+      // Two arrows: the half the finger is on.
+      const bool horizontal = pad->orientation == AxisOrientation::Horizontal;
+      const float v = (horizontal ? l.x : l.y) >= 0 ? 1.0f : -1.0f;
+      s.deflection = horizontal ? glm::vec2(v, 0) : glm::vec2(0, v);
+      s.held = true;
+      controls.setTouchAxis(pad->axisName, v);
+      axes.insert(pad->axisName);
+    } else if (auto* button = dynamic_cast<TouchButton*>(item->control)) {
+      // Held while the finger stays on it (with a little slack at the edge).
+      const bool inside = std::abs(l.x) <= item->rect.width * 0.6f && std::abs(l.y) <= item->rect.height * 0.6f;
+      s.held = s.held || inside;
+      if (inside) {
+        controls.setTouchButton(button->buttonName, true);
+        buttons.insert(button->buttonName);
+      }
+    }
+  }
+  // Names touched last frame and not now go back to rest.
+  for (const std::string& n : axesSet_)
+    if (!axes.count(n)) controls.setTouchAxis(n, 0);
+  for (const std::string& n : buttonsSet_)
+    if (!buttons.count(n)) controls.setTouchButton(n, false);
+  axesSet_ = std::move(axes);
+  buttonsSet_ = std::move(buttons);
+  states_ = std::move(next);
+}
+
+}  // namespace halvaro
+

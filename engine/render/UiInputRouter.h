@@ -1,0 +1,53 @@
+// Turns this frame's touches (the mouse is one) into UI actions: a press and release
+// on a shown, interactable Button calls its bindings once; fingers on the on-screen
+// sticks, arrow pads and buttons set the virtual controls, several at once. Whatever a
+// finger began on stays its target until it lifts. Touches that began on the HUD, or
+// over a GUI widget, mark the input as taken so that the camera rigs leave them be.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/render/UiLayout.h"
+#include "engine/scene/Ref.h"
+
+namespace halvaro {
+
+class Engine;
+class Input;
+class Scene;
+class TouchControl;
+
+class UiInputRouter {
+ public:
+  // What a control shows: the stick's deflection (-1..1, y up) and whether it is held.
+  struct ControlState {
+    glm::vec2 deflection{0, 0};
+    bool held = false;
+  };
+
+  // Runs in the engine's UI phase, after the input capture. `guiWantsPointer`: the GUI
+  // had the pointer over a widget in the last frame.
+  void route(Scene& scene, Input& input, bool guiWantsPointer);
+  ControlState state(const TouchControl* control) const;
+  const std::vector<UiItem>& layout() const { return layout_; }
+
+ private:
+  struct Finger {
+    Ref<Object> target;   // what the finger began on
+    bool onControl = false;
+    bool onButton = false;
+    glm::vec2 at{0, 0};   // pixels from the top-left
+  };
+  const UiItem* itemOf(const Object* o) const;
+  void applyControls(Scene& scene);
+
+  std::vector<UiItem> layout_;
+  std::map<int, Finger> fingers_;  // by finger id
+  std::map<const TouchControl*, ControlState> states_;
+  std::set<std::string> axesSet_, buttonsSet_;  // names given a touch value last frame
+};
+
+}  // namespace halvaro

@@ -1,0 +1,74 @@
+#include "engine/render/UiLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/TouchControl.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Ui.h"
+
+namespace halvaro {
+
+namespace {
+
+bool namesVisible(const TouchControl& c, const VirtualControls& controls) {
+  if (auto* s = dynamic_cast<const TouchStick*>(&c))
+    return (!s->horizontalAxis.empty() && controls.visible(s->horizontalAxis)) ||
+           (!s->verticalAxis.empty() && controls.visible(s->verticalAxis));
+  if (auto* a = dynamic_cast<const TouchAxis*>(&c)) return controls.visible(a->axisName);
+  if (auto* b = dynamic_cast<const TouchButton*>(&c)) return controls.visible(b->buttonName);
+  return true;
+}
+
+template <class T>
+T* enabledOn(Object& o) {
+  T* c = o.getComponent<T>();
+  return c && c->enabled() ? c : nullptr;
+}
+
+void walk(Object& o, Scene& scene, Vec2 screen, bool top, std::vector<UiItem>* out) {
+  if (!o.activeSelf()) return;
+  if (!top && o.getComponent<Canvas>()) return;  // a canvas of its own, drawn at its own sort order
+  if (auto* rt = o.getComponent<RectTransform>()) {
+    UiItem item;
+    item.object = &o;
+    const ScreenRect r = rt->screenRect(screen);
+    item.rect = {r.min.x, screen.y - r.max.y, r.size().x, r.size().y};
+    item.rotation = rt->screenRotation();
+    item.scale = rt->screenScale(screen);
+    item.image = enabledOn<Image>(o);
+    item.text = enabledOn<Text>(o);
+    item.button = enabledOn<Button>(o);
+    if (auto* c = o.getComponent<TouchControl>(); c && c->shownOnScreen() && namesVisible(*c, scene.controls()))
+      item.control = c;
+    if (item.image || item.text || item.button || item.control) out->push_back(item);
+  }
+  for (Object* child : o.children()) walk(*child, scene, screen, false, out);
+}
+
+}  // namespace
+
+glm::vec2 UiItem::local(glm::vec2 p) const {
+  const glm::vec2 d = p - rect.center();
+  const float a = glm::radians(rotation), c = std::cos(a), s = std::sin(a);
+  // Undo the counter-clockwise turn, with y flipped to point up.
+  const glm::vec2 up(d.x, -d.y);
+  return {up.x * c + up.y * s, -up.x * s + up.y * c};
+}
+
+bool UiItem::contains(glm::vec2 p) const {
+  const glm::vec2 l = local(p);
+  return std::abs(l.x) <= rect.width * 0.5f && std::abs(l.y) <= rect.height * 0.5f;
+}
+
+std::vector<UiItem> layoutUi(Scene& scene, Vec2 screenSize) {
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : scene.findComponents<Canvas>())
+    if (c->enabled() && onEnabledCanvas(c->object())) canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+  std::vector<UiItem> out;
+  for (Canvas* c : canvases) walk(c->object(), scene, screenSize, true, &out);
+  return out;
+}
+
+}  // namespace halvaro

@@ -1,0 +1,136 @@
+#include "engine/render/backend/DrawBatcher.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace halvaro::render {
+
+bool DrawItem::sameState(const DrawItem& o) const {
+  return material == o.material && mode == o.mode && worldUv == o.worldUv && noCull == o.noCull &&
+         lightCount == o.lightCount && std::equal(lights, lights + lightCount, o.lights);
+}
+
+DrawBatcher::DrawBatcher() {
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glGenVertexArrays(1, &shadowVao_);
+  glGenBuffers(1, &shadowVbo_);
+  glGenBuffers(1, &shadowIbo_);
+  glBindVertexArray(shadowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadowIbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+  glBindVertexArray(0);
+}
+
+DrawBatcher::~DrawBatcher() {
+  const GLuint vaos[2] = {vao_, shadowVao_};
+  const GLuint bufs[4] = {vbo_, ibo_, shadowVbo_, shadowIbo_};
+  glDeleteVertexArrays(2, vaos);
+  glDeleteBuffers(4, bufs);
+}
+
+void DrawBatcher::begin(const std::vector<Vertex>& lineVertices, const std::vector<uint32_t>& lineIndices) {
+  lineVertices_ = &lineVertices;
+  lineIndices_ = &lineIndices;
+  vertices_.clear();
+  indices_.clear();
+  shadowPositions_.clear();
+  shadowIndices_.clear();
+}
+
+void DrawBatcher::append(const DrawItem& d) {
+  const uint32_t base = static_cast<uint32_t>(vertices_.size());
+  if (!d.mesh) {
+    vertices_.insert(vertices_.end(), lineVertices_->begin() + d.firstVertex,
+                     lineVertices_->begin() + d.firstVertex + d.vertexCount);
+    for (uint32_t i = d.firstIndex; i < d.firstIndex + d.indexCount; ++i)
+      indices_.push_back(base + (*lineIndices_)[i] - d.firstVertex);
+    return;
+  }
+  const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
+  const Vertex* src = d.mesh->vertices.data() + d.firstVertex;
+  vertices_.resize(base + d.vertexCount);
+  Vertex* dst = vertices_.data() + base;
+  for (uint32_t i = 0; i < d.vertexCount; ++i) {
+    dst[i].position = glm::vec3(d.model * glm::vec4(src[i].position, 1));
+    dst[i].normal = nm * src[i].normal;
+    dst[i].uv = src[i].uv;
+  }
+  const uint32_t* idx = d.mesh->indices.data() + d.firstIndex;
+  for (uint32_t i = 0; i < d.indexCount; ++i) indices_.push_back(base + idx[i] - d.firstVertex);
+}
+
+void DrawBatcher::add(const std::vector<DrawItem>& items, bool merge, std::vector<DrawBatch>* out) {
+  // Group first (in the order of each group's first item), then write each group's
+  // vertices in one run.
+  groups_.clear();
+  std::vector<const DrawItem*> direct;
+  std::vector<int> order;  // group index, or -(direct index + 1)
+  for (const DrawItem& d : items) {
+    if (d.mesh && d.mesh->vertices.empty()) {
+      direct.push_back(&d);
+      order.push_back(-static_cast<int>(direct.size()));
+      continue;
+    }
+    bool joined = false;
+    if (merge)
+      for (auto& g : groups_)
+        if (g.front()->sameState(d)) {
+          g.push_back(&d);
+          joined = true;
+          break;
+        }
+    if (!joined) {
+      groups_.push_back({&d});
+      order.push_back(static_cast<int>(groups_.size()) - 1);
+    }
+  }
+  for (int o : order) {
+    if (o < 0) {
+      const DrawItem* d = direct[-o - 1];
+      out->push_back({d, true, d->firstIndex, d->indexCount});
+      continue;
+    }
+    const uint32_t first = static_cast<uint32_t>(indices_.size());
+    for (const DrawItem* d : groups_[o]) append(*d);
+    out->push_back({groups_[o].front(), false, first, static_cast<uint32_t>(indices_.size()) - first});
+  }
+}
+
+bool DrawBatcher::addCaster(const GpuMesh& mesh, const glm::mat4& model) {
+  if (mesh.vertices.empty()) return false;
+  const uint32_t base = static_cast<uint32_t>(shadowPositions_.size());
+  shadowPositions_.resize(base + mesh.vertices.size());
+  glm::vec3* dst = shadowPositions_.data() + base;
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) dst[i] = glm::vec3(model * glm::vec4(mesh.vertices[i].position, 1));
+  for (uint32_t i : mesh.indices) shadowIndices_.push_back(base + i);
+  return true;
+}
+
+void DrawBatcher::upload() {
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(Vertex), vertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices_.size() * sizeof(uint32_t), indices_.data(), GL_STREAM_DRAW);
+  glBindVertexArray(shadowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+  glBufferData(GL_ARRAY_BUFFER, shadowPositions_.size() * sizeof(glm::vec3), shadowPositions_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, shadowIndices_.size() * sizeof(uint32_t), shadowIndices_.data(), GL_STREAM_DRAW);
+  glBindVertexArray(0);
+}
+
+}  // namespace halvaro::render

@@ -1,0 +1,74 @@
+// Merges the draws of a frame that share their state (material, light set, mode)
+// into few large draws over one world-space vertex stream, and the shadow casters
+// into one position stream. On software GL each draw costs ~25 us, so a yard of 250
+// parts drawn one by one would spend most of its frame there. Needs the GL context.
+#pragma once
+
+#include <vector>
+
+#include "engine/render/backend/MeshStore.h"
+#include "engine/render/backend/SceneShaders.h"
+
+namespace halvaro::render {
+
+// One thing to draw: a submesh placed by a model matrix, or a range of the line stream.
+struct DrawItem {
+  const GpuMesh* mesh = nullptr;  // null: vertices of the line stream, already in world space
+  uint32_t firstIndex = 0, indexCount = 0;
+  uint32_t firstVertex = 0, vertexCount = 0;
+  const Material* material = nullptr;
+  glm::mat4 model{1};
+  glm::vec3 center{0};  // bounding sphere, world space
+  float radius = 0;
+  float depth = 0;      // view distance of the centre
+  SurfaceMode mode = SurfaceMode::Lit;
+  bool worldUv = false;  // texture from world x, z
+  bool noCull = false;
+  bool lit = true;       // takes the point and spot lights
+  int lightCount = 0;
+  uint8_t lights[kMaxLightsPerDraw] = {};  // indices into the frame's visible lights
+
+  bool sameState(const DrawItem& o) const;
+};
+
+struct DrawBatch {
+  const DrawItem* item = nullptr;  // its state (material, lights, ...)
+  bool direct = false;             // drawn from the mesh's own buffers with item->model
+  uint32_t firstIndex = 0, indexCount = 0;
+};
+
+class DrawBatcher {
+ public:
+  DrawBatcher();
+  ~DrawBatcher();
+  DrawBatcher(const DrawBatcher&) = delete;
+  DrawBatcher& operator=(const DrawBatcher&) = delete;
+
+  // Starts a frame; line draws read their vertices from these.
+  void begin(const std::vector<Vertex>& lineVertices, const std::vector<uint32_t>& lineIndices);
+  // Batches of `items` in their order; with `merge`, items of equal state join the
+  // batch of the first of them (for opaque draws, where order only helps early depth).
+  void add(const std::vector<DrawItem>& items, bool merge, std::vector<DrawBatch>* out);
+  // A shadow caster: all of the mesh's triangles. Returns false when the mesh is too
+  // big to merge (the caller draws it by itself).
+  bool addCaster(const GpuMesh& mesh, const glm::mat4& model);
+  // Sends the streams to the GPU; call after the last add of the frame.
+  void upload();
+
+  unsigned vao() const { return vao_; }
+  unsigned shadowVao() const { return shadowVao_; }
+  uint32_t shadowIndexCount() const { return static_cast<uint32_t>(shadowIndices_.size()); }
+
+ private:
+  void append(const DrawItem& d);
+  const std::vector<Vertex>* lineVertices_ = nullptr;
+  const std::vector<uint32_t>* lineIndices_ = nullptr;
+  std::vector<Vertex> vertices_;
+  std::vector<uint32_t> indices_;
+  std::vector<glm::vec3> shadowPositions_;
+  std::vector<uint32_t> shadowIndices_;
+  std::vector<std::vector<const DrawItem*>> groups_;  // scratch
+  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, shadowVao_ = 0, shadowVbo_ = 0, shadowIbo_ = 0;
+};
+
+}  // namespace halvaro::render

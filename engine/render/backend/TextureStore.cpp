@@ -1,0 +1,139 @@
+#include "engine/render/backend/TextureStore.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cmath>
+
+#include "engine/render/backend/BuiltinTextures.h"
+
+namespace halvaro::render {
+
+namespace {
+// The next smaller mipmap level: 2 x 2 box filter, colour averaged in linear light
+// for sRGB data. (Done here because glGenerateMipmap costs ~100 ms on llvmpipe.)
+ImageData halve(const ImageData& src, bool srgb) {
+  static const std::array<float, 256> toLinear = [] {
+    std::array<float, 256> t{};
+    for (int i = 0; i < 256; ++i) t[i] = std::pow(i / 255.0f, 2.2f);
+    return t;
+  }();
+  ImageData dst{std::max(src.width / 2, 1), std::max(src.height / 2, 1), {}};
+  dst.rgba.resize(static_cast<size_t>(dst.width) * dst.height * 4);
+  for (int y = 0; y < dst.height; ++y)
+    for (int x = 0; x < dst.width; ++x)
+      for (int c = 0; c < 4; ++c) {
+        float sum = 0;
+        for (int j = 0; j < 2; ++j)
+          for (int i = 0; i < 2; ++i) {
+            const int sx = std::min(x * 2 + i, src.width - 1), sy = std::min(y * 2 + j, src.height - 1);
+            const uint8_t v = src.rgba[(static_cast<size_t>(sy) * src.width + sx) * 4 + c];
+            sum += srgb && c < 3 ? toLinear[v] : v / 255.0f;
+          }
+        float avg = sum * 0.25f;
+        if (srgb && c < 3) avg = std::pow(avg, 1 / 2.2f);
+        dst.rgba[(static_cast<size_t>(y) * dst.width + x) * 4 + c] = static_cast<uint8_t>(std::clamp(avg, 0.0f, 1.0f) * 255 + 0.5f);
+      }
+  return dst;
+}
+}  // namespace
+
+TextureStore::TextureStore() {
+  // 2 x 2 with a mipmap, so that it samples with the same compiled shader as the others.
+  glGenTextures(1, &white_);
+  Entry e;
+  e.gl = white_;
+  upload(e, ImageData{2, 2, std::vector<uint8_t>(16, 255)});
+}
+
+TextureStore::~TextureStore() {
+  for (const Entry& e : entries_)
+    if (e.gl) glDeleteTextures(1, &e.gl);
+  glDeleteTextures(1, &white_);
+}
+
+void TextureStore::upload(Entry& e, const ImageData& image) {
+  assert(image.width > 0 && image.height > 0);
+  assert(image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4);
+  glBindTexture(GL_TEXTURE_2D, e.gl);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const GLint format = GL_RGBA8;
+  glTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  int levels = 1;
+  if (e.options.mipmaps) {
+    ImageData level = halve(image, e.options.srgb);
+    for (;; level = halve(level, e.options.srgb)) {
+      glTexImage2D(GL_TEXTURE_2D, levels++, format, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
+      if (level.width == 1 && level.height == 1) break;
+    }
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  const GLint wrap = e.options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Always the trilinear filter (a texture without mipmaps stops at level 0): llvmpipe
+  // compiles a shader variant per sampler state, and each costs tens of milliseconds.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  e.size = {image.width, image.height};
+}
+
+TextureId TextureStore::create(const ImageData& image, const TextureOptions& options) {
+  TextureId id;
+  if (!free_.empty()) {
+    id = free_.back();
+    free_.pop_back();
+  } else {
+    entries_.emplace_back();
+    id = static_cast<TextureId>(entries_.size());
+  }
+  Entry& e = entries_[id - 1];
+  e.options = options;
+  glGenTextures(1, &e.gl);
+  upload(e, image);
+  return id;
+}
+
+void TextureStore::update(TextureId id, const ImageData& image) {
+  assert(id > 0 && id <= entries_.size() && entries_[id - 1].gl && "update of a texture that does not exist");
+  upload(entries_[id - 1], image);
+}
+
+void TextureStore::destroy(TextureId id) {
+  if (id == 0 || id > entries_.size() || !entries_[id - 1].gl) return;
+  glDeleteTextures(1, &entries_[id - 1].gl);
+  entries_[id - 1] = Entry{};
+  free_.push_back(id);
+  for (auto it = builtins_.begin(); it != builtins_.end(); ++it)
+    if (it->second == id) {
+      builtins_.erase(it);
+      break;
+    }
+}
+
+TextureId TextureStore::builtin(std::string_view name) {
+  if (auto it = builtins_.find(name); it != builtins_.end()) return it->second;
+  BuiltinTexture t;
+  if (!makeBuiltinTexture(name, &t)) return 0;
+  const TextureId id = create(t.image, {t.srgb, t.repeat, true});
+  builtins_.emplace(std::string(name), id);
+  return id;
+}
+
+unsigned TextureStore::glName(TextureId id) const {
+  if (id == 0 || id > entries_.size() || !entries_[id - 1].gl) return white_;
+  return entries_[id - 1].gl;
+}
+
+glm::ivec2 TextureStore::size(TextureId id) const {
+  if (id == 0 || id > entries_.size()) return {1, 1};
+  return entries_[id - 1].size;
+}
+
+bool TextureStore::isSrgb(TextureId id) const {
+  return id > 0 && id <= entries_.size() && entries_[id - 1].gl && entries_[id - 1].options.srgb;
+}
+
+}  // namespace halvaro::render

@@ -1,0 +1,182 @@
+#include <algorithm>
+
+#include "SceneFixture.h"
+
+namespace halvaro::test {
+namespace {
+
+using Mode = RenderHostSettings::Mode;
+using render::ImageData;
+
+// Draws a button with the immediate-mode GUI and counts its clicks.
+class GuiProbe : public Component {
+ public:
+  int clicks = 0;
+  float value = 75;
+  void onGui() override {
+    render::GuiLayer* gui = scene().system<RenderSystem>()->gui();
+    if (!gui) return;
+    gui->label({25, 25, 150, 50}, "Camera Top Limit");
+    gui->slider({250, 30, 100, 20}, &value, 50, 150);
+    if (gui->button({220, 25, 75, 50}, "Sphere\nOrbit")) ++clicks;
+  }
+  static void describe(ClassInfo<GuiProbe>&) {}
+};
+
+// A red crate in front of the camera, a lamp box with a shared material, a sun, a
+// headlight and a mover.
+const char* kYard = R"({ "objects": [
+  { "name": "Materials", "components": [
+    { "type": "Material", "color": [50, 50, 50, 255], "emissionColor": [255, 30, 10, 255], "emission": false } ] },
+  { "name": "Cam", "tag": "MainCamera", "position": [0, 2, -6], "rotation": [10, 0, 0],
+    "components": [ { "type": "Camera", "fieldOfView": 60 } ] },
+  { "name": "Sun", "rotation": [50, -30, 0], "components": [ { "type": "Light", "kind": "directional" } ] },
+  { "name": "Crate", "position": [-1.5, 1, 0],
+    "components": [ { "type": "MeshRenderer", "primitive": "box", "size": [2, 2, 2], "color": [230, 30, 30, 255] } ] },
+  { "name": "Lamp", "position": [2, 1, -1],
+    "components": [ { "type": "MeshRenderer", "primitive": "box", "size": [1, 1, 1], "material": "Materials" } ] },
+  { "name": "Headlight", "position": [0, 1, -2],
+    "components": [ { "type": "Light", "kind": "spot", "range": 15, "spotAngle": 40, "intensity": 2 } ] },
+  { "name": "Mover", "position": [-50, 0, 40],
+    "components": [ { "type": "MeshRenderer", "size": [0.5, 0.5, 0.5] }, { "type": "FixedMover" } ] },
+  { "name": "Probe", "components": [ { "type": "GuiProbe" } ] } ],
+  "render": { "sky": { "fogDistance": 500 }, "ground": { "texture": "concrete" } } })";
+
+class RenderSystemTest : public SceneFixture {
+ protected:
+  void loadYard(Mode mode = Mode::Headless, const std::string& extra = "") {
+    if (!registry_.find("GuiProbe")) registry_.add<GuiProbe>("GuiProbe");
+    std::string text = kYard;
+    if (!extra.empty()) text.replace(text.rfind("\"render\": {") + 11, 0, extra + ", ");
+    ASSERT_NO_FATAL_FAILURE(load(text, mode, {320, 180}));
+    if (host_ && host_->hasGpu()) host_->setDrawEveryFrame(true);
+  }
+  glm::vec3 pixelAt(const render::ImageData& img, glm::vec3 world) {
+    const render::CameraView& cam = render().lastFrame().camera;
+    const glm::mat4 vp = render::Renderer::projectionMatrix(cam, float(img.width) / img.height) * render::Renderer::viewMatrix(cam);
+    const glm::vec4 c = vp * glm::vec4(world, 1);
+    const int x = int((c.x / c.w * 0.5f + 0.5f) * img.width), y = int((0.5f - c.y / c.w * 0.5f) * img.height);
+    const glm::u8vec4 p = img.at(std::clamp(x, 0, img.width - 1), std::clamp(y, 0, img.height - 1));
+    return {p.x, p.y, p.z};
+  }
+  float drawnX(const std::string& name) {
+    const Mat4 m = scene().find(name)->localToWorld();
+    // The instance of that object: the one nearest its true pose.
+    float best = 1e9f, x = 0;
+    for (const render::MeshInstance& i : render().lastFrame().instances)
+      if (float d = glm::length(Vec3(i.model[3]) - Vec3(m[3])); d < best) best = d, x = i.model[3].x;
+    return x;
+  }
+};
+
+TEST_F(RenderSystemTest, SceneIsDrawnFromItsMainCameraWithItsMaterials) {
+  ASSERT_NO_FATAL_FAILURE(loadYard());
+  if (IsSkipped()) return;
+  frame();
+  const ImageData img = host_->context()->readPixels();
+  const glm::vec3 crate = pixelAt(img, {-1.5f, 1, -1});
+  EXPECT_GT(crate.x, 2 * crate.y) << "the crate's face is red";
+  const glm::vec3 lamp = pixelAt(img, {2, 1, -1.5f});
+  EXPECT_LT(lamp.x, 90) << "the lamp starts dark";
+  EXPECT_GT(pixelAt(img, {0, 12, 60}).z, 150) << "sky above the horizon";
+  // The world's +x is the camera's right: the crate (x < 0) shows on the left half.
+  int redLeft = 0, redRight = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const glm::u8vec4 p = img.at(x, y);
+      if (p.x > 2 * p.y + 40 && p.x > 2 * p.z + 40) (x < img.width / 2 ? redLeft : redRight)++;
+    }
+  EXPECT_GT(redLeft, 200);
+  EXPECT_LT(redRight, redLeft / 10);
+  std::string error;
+  EXPECT_EQ(host_->renderer()->takeGlErrors(&error), 0) << error;
+}
+
+TEST_F(RenderSystemTest, LampsFollowTheirEnabledFlagAndTheEmissionKeyword) {
+  ASSERT_NO_FATAL_FAILURE(loadYard());
+  if (IsSkipped()) return;
+  frame();
+  EXPECT_EQ(render().lastFrame().lights.size(), 1u);
+  EXPECT_GT(render().lastFrame().sun.intensity, 2) << "the directional light is the sun";
+  component<Light>("Headlight")->setEnabled(false);
+  frame();
+  EXPECT_TRUE(render().lastFrame().lights.empty());
+  component<Light>("Headlight")->setEnabled(true);
+  scene().find("Headlight")->setActive(false);
+  frame();
+  EXPECT_TRUE(render().lastFrame().lights.empty());
+
+  component<Material>("Materials")->EnableKeyword("_EMISSION");
+  frame();
+  const glm::vec3 lit = pixelAt(host_->context()->readPixels(), {2, 1, -1.5f});
+  EXPECT_GT(lit.x, 180);
+  EXPECT_GT(lit.x, 2 * lit.y);
+  EXPECT_TRUE(component<Material>("Materials")->IsKeywordEnabled("_EMISSION"));
+}
+
+TEST_F(RenderSystemTest, BodiesMovedInFixedStepsAreDrawnMovingSmoothly) {
+  for (bool interpolate : {true, false}) {
+    SCOPED_TRACE(interpolate ? "interpolated" : "as stepped");
+    ASSERT_NO_FATAL_FAILURE(loadYard(Mode::Headless, interpolate ? "" : "\"interpolate\": false"));
+    if (IsSkipped()) return;
+    std::vector<float> xs;
+    for (int i = 0; i < 14; ++i) {
+      frame();
+      xs.push_back(drawnX("Mover"));
+    }
+    // 50 steps of 1 m a second, drawn at 60 frames a second: 0.83 m a frame.
+    int uneven = 0;
+    for (size_t i = 3; i < xs.size(); ++i) uneven += std::abs(xs[i] - xs[i - 1] - 50 / 60.0f) > 0.1f;
+    if (interpolate) EXPECT_EQ(uneven, 0);
+    else EXPECT_GT(uneven, 5) << "steps of 0 or 1 m";
+  }
+}
+
+TEST_F(RenderSystemTest, GuiButtonClicksAndTakesThePointerWithoutGlErrors) {
+  ASSERT_NO_FATAL_FAILURE(loadYard(Mode::Headless));
+  if (IsSkipped()) return;
+  const glm::vec2 over{257, 50};
+  const auto mouse = keyFromName("Mouse0");
+  auto at = [&](bool down) {
+    engine().input().raw().pointer = Vec2(over.x, 180 - over.y);
+    engine().input().raw().keys[mouse->code] = down;
+    frame();
+  };
+  at(false);
+  at(false);
+  at(true);
+  at(false);
+  at(false);
+  EXPECT_EQ(component<GuiProbe>("Probe")->clicks, 1);
+  EXPECT_TRUE(engine().input().pointerTakenByUi) << "the pointer over a GUI widget is not the camera's";
+  std::string error;
+  EXPECT_EQ(host_->renderer()->takeGlErrors(&error), 0) << error;
+}
+
+TEST_F(RenderSystemTest, BadAssetNamesStopTheSceneNamingFileObjectAndField) {
+  struct Case {
+    const char* component;
+    const char* named;
+  };
+  const Case cases[] = {
+      {R"({ "type": "MeshRenderer", "texture": "no_such_texture.png" })", "texture"},
+      {R"({ "type": "MeshRenderer", "model": "models/missing.gltf" })", "model"},
+      {R"({ "type": "MeshRenderer", "primitive": "pyramid" })", "primitive"},
+      {R"({ "type": "Light", "kind": "laser" })", "kind"},
+      {R"({ "type": "Decal", "texture": "nowhere.png" })", "texture"},
+  };
+  ASSERT_NO_FATAL_FAILURE(load(R"({ "objects": [] })"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.component);
+    std::string error;
+    const std::string text = std::string(R"({ "objects": [ { "name": "Thing", "components": [ )") + c.component + " ] } ] }";
+    EXPECT_FALSE(engine().loadSceneText("Broken.json", text, &error));
+    for (const char* part : {"Broken.json", "Thing", c.named}) EXPECT_NE(error.find(part), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_FALSE(engine().loadSceneText("Broken.json", R"({ "objects": [], "render": { "sky": { "zenith": [1, 2] } } })", &error));
+  EXPECT_NE(error.find("sky.zenith"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace halvaro::test

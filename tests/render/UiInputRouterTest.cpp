@@ -1,0 +1,126 @@
+#include "SceneFixture.h"
+
+#include "engine/input/TouchControl.h"
+
+namespace halvaro::test {
+namespace {
+
+// An 800 x 400 canvas: three buttons (working, not interactable, disabled), a stick,
+// a touch button and an arrow pad. Centres, in pixels from the top-left:
+// Go (660, 330), Greyed (660, 170), Off (460, 170), Stick (120, 280) radius 80,
+// Brake (440, 320), Pads (300, 330).
+const char* kHud = R"({ "objects": [
+  { "name": "Counter", "components": [ { "type": "HitCounter" } ] },
+  { "name": "Hud", "components": [ { "type": "Canvas", "referenceSize": [800, 400] } ], "children": [
+    { "name": "Go", "components": [
+      { "type": "RectTransform", "anchor": [0, 0], "pivot": [0, 0], "anchoredPosition": [600, 40], "size": [120, 60] },
+      { "type": "Image" },
+      { "type": "Button", "onClick": [ { "target": "Counter", "component": "HitCounter", "operation": "Hit" } ] } ] },
+    { "name": "Greyed", "components": [
+      { "type": "RectTransform", "anchor": [0, 0], "pivot": [0, 0], "anchoredPosition": [600, 200], "size": [120, 60] },
+      { "type": "Image" },
+      { "type": "Button", "interactable": false,
+        "onClick": [ { "target": "Counter", "component": "HitCounter", "operation": "Hit" } ] } ] },
+    { "name": "Off", "components": [
+      { "type": "RectTransform", "anchor": [0, 0], "pivot": [0, 0], "anchoredPosition": [400, 200], "size": [120, 60] },
+      { "type": "Image" },
+      { "type": "Button", "enabled": false,
+        "onClick": [ { "target": "Counter", "component": "HitCounter", "operation": "Hit" } ] } ] },
+    { "name": "Stick", "components": [
+      { "type": "RectTransform", "anchor": [0, 0], "pivot": [0, 0], "anchoredPosition": [40, 40], "size": [160, 160] },
+      { "type": "TouchStick", "horizontalAxis": "HoriManejo", "verticalAxis": "VertiManejo" } ] },
+    { "name": "Brake", "components": [
+      { "type": "RectTransform", "anchor": [0, 0], "pivot": [0, 0], "anchoredPosition": [400, 40], "size": [80, 80] },
+      { "type": "TouchButton", "buttonName": "freno" } ] },
+    { "name": "Pads", "components": [
+      { "type": "RectTransform", "anchor": [0, 0], "pivot": [0, 0], "anchoredPosition": [220, 40], "size": [160, 60] },
+      { "type": "TouchAxis", "axisName": "HorCrane", "orientation": "horizontal" } ] } ] } ] })";
+
+class UiInputRouterTest : public SceneFixture {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(load(kHud)); }
+  int hits() { return component<HitCounter>("Counter")->hits; }
+  // Down for `frames` frames at `at`, then lifted.
+  void tap(glm::vec2 at, int frames = 2) {
+    for (int i = 0; i < frames; ++i) frame({{0, at}});
+    frame();
+  }
+  VirtualControls& controls() { return scene().controls(); }
+};
+
+TEST_F(UiInputRouterTest, ClickOnAButtonCallsItsOperationOnceAndTakesThePointer) {
+  frame({{0, {660, 330}}});
+  EXPECT_TRUE(engine().input().pointerTakenByUi) << "the camera rigs must not see a press on the HUD";
+  frame({{0, {662, 331}}});
+  EXPECT_EQ(hits(), 0) << "a click happens on release";
+  frame();
+  EXPECT_EQ(hits(), 1);
+  frame();
+  EXPECT_EQ(hits(), 1);
+
+  frame({{0, {660, 330}}});
+  frame({{0, {300, 100}}});  // slides off before letting go
+  frame();
+  EXPECT_EQ(hits(), 1) << "released away from the button";
+
+  frame({{0, {300, 100}}});
+  EXPECT_FALSE(engine().input().pointerTakenByUi) << "a press on the 3D view belongs to the camera";
+  frame();
+}
+
+TEST_F(UiInputRouterTest, NonInteractableOrDisabledButtonCallsNothing) {
+  for (glm::vec2 at : {glm::vec2(660, 170), glm::vec2(460, 170)}) {
+    frame({{0, at}});
+    EXPECT_TRUE(engine().input().pointerTakenByUi) << "still part of the HUD: no camera drag through it";
+    frame({{0, at}});
+    frame();
+  }
+  EXPECT_EQ(hits(), 0);
+}
+
+TEST_F(UiInputRouterTest, StickDraggedGivesAxisValuesAndDirections) {
+  frame({{0, {120, 280}}});
+  frame({{0, {200, 200}}});  // up and to the right, past the rim
+  frame({{0, {200, 200}}});  // the controls read the touch in the next capture
+  EXPECT_NEAR(controls().axis("HoriManejo"), 0.707f, 0.02f);
+  EXPECT_NEAR(controls().axis("VertiManejo"), 0.707f, 0.02f);
+  EXPECT_TRUE(controls().axisRight("HoriManejo"));
+  EXPECT_TRUE(controls().axisUp("VertiManejo"));
+  EXPECT_FALSE(controls().axisLeft("HoriManejo"));
+  EXPECT_EQ(render().router().state(component<TouchStick>("Hud/Stick")).held, true);
+
+  frame({{0, {80, 280}}});  // half way to the left
+  frame({{0, {80, 280}}});
+  EXPECT_NEAR(controls().axis("HoriManejo"), -0.5f, 0.02f);
+  EXPECT_NEAR(controls().axis("VertiManejo"), 0.0f, 0.02f);
+  EXPECT_TRUE(controls().axisLeft("HoriManejo"));
+  EXPECT_FALSE(controls().axisUp("VertiManejo"));
+
+  frame();
+  frame();
+  EXPECT_EQ(controls().axis("HoriManejo"), 0) << "the stick springs back when the finger lifts";
+  EXPECT_FALSE(controls().axisLeft("HoriManejo"));
+}
+
+TEST_F(UiInputRouterTest, TwoTouchesDriveTwoControlsAtOnce) {
+  frame({{0, {120, 280}}, {1, {440, 320}}});
+  frame({{0, {40, 280}}, {1, {441, 321}}});
+  frame({{0, {40, 280}}, {1, {441, 321}}});
+  EXPECT_LT(controls().axis("HoriManejo"), -0.95f);
+  EXPECT_TRUE(controls().buttonHeld("freno"));
+
+  frame({{0, {40, 280}}, {2, {350, 330}}});  // the brake finger lifts, a third lands on the arrow pad
+  frame({{0, {40, 280}}, {2, {350, 330}}});
+  EXPECT_FALSE(controls().buttonHeld("freno"));
+  EXPECT_LT(controls().axis("HoriManejo"), -0.95f) << "the stick finger is still down";
+  EXPECT_EQ(controls().axis("HorCrane"), 1) << "the right arrow";
+
+  controls().setVisible("freno", false);
+  frame({{1, {440, 320}}});
+  frame({{1, {440, 320}}});
+  EXPECT_FALSE(controls().buttonHeld("freno")) << "a hidden control cannot be touched";
+  EXPECT_FALSE(engine().input().pointerTakenByUi);
+}
+
+}  // namespace
+}  // namespace halvaro::test
