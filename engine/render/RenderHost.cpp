@@ -12,7 +12,7 @@ namespace halvaro {
 std::unique_ptr<RenderHost> RenderHost::create(const RenderHostSettings& s, std::string* error) {
   std::unique_ptr<RenderHost> host(new RenderHost(s));
   using Mode = RenderHostSettings::Mode;
-  if (s.mode == Mode::None) return host;
+  if (s.mode == Mode::Off) return host;
   if (s.mode == Mode::Window) {
     render::WindowSettings w;
     w.title = s.title;

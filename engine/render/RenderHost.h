@@ -25,8 +25,8 @@ namespace halvaro {
 class Engine;
 
 struct RenderHostSettings {
-  enum class Mode { None, Headless, Window };
-  Mode mode = Mode::None;
+  enum class Mode { Off, Headless, Window };  // Off: nothing drawn (assets still checked, touches still routed)
+  Mode mode = Mode::Off;
   glm::ivec2 size{1280, 720};  // headless: pixels; window: screen coordinates
   int samples = 4;             // multisampling (0 = off)
   bool fullscreen = false;     // window; F11 toggles it at run time

@@ -37,7 +37,7 @@ class SceneFixture : public ::testing::Test {
     glm::vec2 at;  // pixels from the top-left
   };
   // Loads `sceneText` on a host of that mode; a headless host without EGL skips the test.
-  void load(const std::string& sceneText, RenderHostSettings::Mode mode = RenderHostSettings::Mode::None,
+  void load(const std::string& sceneText, RenderHostSettings::Mode mode = RenderHostSettings::Mode::Off,
             glm::ivec2 screen = {800, 400});
   // One frame of 1/60 s with these fingers down.
   void frame(std::vector<Finger> fingers = {});

@@ -46,7 +46,7 @@ class Builder {
     s.size = size;
     s.cornerRadius = radius;
     s.wall = radius;
-    s.segments = kind == PrimitiveKind::Wheel ? 28 : 20;
+    s.segments = kind == PrimitiveKind::Wheel ? 20 : 16;
     MeshInstance inst;
     inst.mesh = r_.primitive(s);
     glm::mat4 m = glm::translate(base_, at);
