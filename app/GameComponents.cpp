@@ -26,6 +26,8 @@
 #include "scene/RateUs.h"
 #include "scene/ShareApp.h"
 #include "scene/email.h"
+#include "vehicles/ZKTTrailer.h"
+#include "engine/render/Render.h"
 #include "engine/input/TouchControl.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/ClassInfo.h"
@@ -61,13 +63,16 @@ void registerAllComponents(ComponentRegistry& r) {
   r.add<email>("email");
   r.add<ClipboardNotice>("ClipboardNotice");
   r.add<PanelSwitch>("PanelSwitch");
-  // Stand-ins for the machines' components until their own code lands.
+  // The road vehicles.
   r.add<ZKTCompactCar>("ZKTCompactCar");
+  r.add<ZKTTruckController>("ZKTTruckController");
+  r.add<ZKTTrailer>("ZKTTrailer");
+  // Stand-ins for the crane, outriggers and hook until their own code lands.
   r.add<ZKTCompactCrane>("ZKTCompactCrane");
   r.add<ZKTCompactSupport>("ZKTCompactSupport");
   r.add<ZKTCompactHook>("ZKTCompactHook");
-  r.add<ZKTTruckController>("ZKTTruckController");
   registerPhysicsComponents(r);
+  registerRenderComponents(r);
   // Goals, level progress, cameras, interstitials.
   r.add<ControlCargaMeta>("ControlCargaMeta");
   r.add<ControlVehiculoMeta>("ControlVehiculoMeta");
@@ -84,7 +89,7 @@ void registerAllComponents(ComponentRegistry& r) {
   r.add<StickMover>("StickMover");
 }
 
-void addAllSystems(Engine& engine, const Options& options) {
+std::unique_ptr<RenderHost> addAllSystems(Engine& engine, const Options& options, std::string* error) {
   // The game's settings (store, e-mail, advertising), checked before the first scene.
   if (std::string e; !installGameServices(engine, gameDataDir() + "/settings.json", &e)) {
     std::cerr << "halvaro: " << e << "\n";
@@ -97,6 +102,17 @@ void addAllSystems(Engine& engine, const Options& options) {
   if (options.headless) audio.device.output = audio::AudioDeviceSettings::Output::None;
   addAudioSystem(engine, audio);
 #endif
+  RenderHostSettings display;
+  display.mode = !options.headless ? RenderHostSettings::Mode::Window
+                 : options.screenshot.empty() ? RenderHostSettings::Mode::Off
+                                              : RenderHostSettings::Mode::Headless;
+  display.size = {options.width, options.height};
+  display.dataDir = gameDataDir();
+  std::unique_ptr<RenderHost> host = RenderHost::create(display, error);
+  if (!host) return nullptr;
+  if (!options.headless) host->setDrawEveryFrame(true);
+  addRenderSystem(engine, *host);
+  return host;
 }
 
 namespace {

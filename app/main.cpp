@@ -1,5 +1,7 @@
 // The game binary: options, the engine, the first scene, and the run, headless with
 // a fixed frame time or in a window.
+#include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <iostream>
@@ -10,6 +12,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Inspector.h"
 #include "engine/scene/Script.h"
+#include "engine/render/Render.h"
 
 using namespace halvaro;
 
@@ -30,7 +33,17 @@ int printResults(Engine& engine, const Options& opt) {
   return status;
 }
 
-int runHeadless(Engine& engine, const Options& opt) {
+bool writeScreenshot(RenderHost& host, const Options& opt) {
+  std::string err;
+  if (host.screenshot(opt.screenshot, &err)) {
+    std::cout << "screenshot written to " << opt.screenshot << "\n";
+    return true;
+  }
+  std::cerr << "halvaro: no screenshot: " << err << "\n";
+  return false;
+}
+
+int runHeadless(Engine& engine, RenderHost& host, const Options& opt) {
   Script script;
   std::string err;
   if (!opt.script.empty() && !script.loadFile(opt.script, &err)) {
@@ -43,19 +56,45 @@ int runHeadless(Engine& engine, const Options& opt) {
     if (opt.seconds < 0 && !opt.script.empty()) seconds = 0;  // until the script has run
     frames = static_cast<long>(seconds / opt.dt + 0.5);
   }
+  bool shot = false;
   for (long k = 0; k < frames || (opt.frames < 0 && opt.seconds < 0 && !script.done()); ++k) {
     double t = k * opt.dt;
+    bool last = k + 1 >= frames && (script.done() || opt.frames >= 0 || opt.seconds >= 0);
+    if (last && !opt.screenshot.empty()) host.requestDraw();  // software drawing is slow: only what is kept
+    host.beginFrame(engine);
     script.runInputs(t, engine);
     engine.runFrame(static_cast<float>(opt.dt));
     script.runChecks(t, engine, std::cout);
+    if (last && !opt.screenshot.empty()) shot = writeScreenshot(host, opt);
+    host.endFrame();
     if (engine.platform().quitRequested()) break;
   }
   int status = printResults(engine, opt);
+  if (!opt.screenshot.empty() && !shot) status = 1;
   if (!script.failures().empty()) {
     std::cerr << "halvaro: " << script.failures().size() << " script line(s) failed\n";
     return 3;
   }
   return status;
+}
+
+// The window's loop: real frame times (capped at 0.1 s), until the window closes,
+// Escape is pressed or the game quits.
+int runWindow(Engine& engine, RenderHost& host, const Options& opt) {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  long frame = 0;
+  while (!host.quitRequested() && !engine.platform().quitRequested()) {
+    auto now = Clock::now();
+    float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+    last = now;
+    host.beginFrame(engine);
+    engine.runFrame(dt);
+    if (!opt.screenshot.empty() && ++frame == std::max(opt.frames, 2L)) writeScreenshot(host, opt);
+    host.endFrame();
+    if (opt.frames >= 0 && frame >= opt.frames) break;
+  }
+  return printResults(engine, opt);
 }
 
 }  // namespace
@@ -80,14 +119,17 @@ int main(int argc, char** argv) {
   settings.bindingsFile = gameDataDir() + "/bindings.json";
   Engine engine(settings, registry);
   engine.platform().headless = opt.headless;
-  addAllSystems(engine, opt);
+  std::unique_ptr<RenderHost> host = addAllSystems(engine, opt, &err);
+  if (!host) {
+    std::cerr << "halvaro: " << err << (opt.headless ? "" : " (try --headless)") << "\n";
+    return 1;
+  }
 
   std::string first = opt.scene.empty() ? "Sandbox" : opt.scene;
   if (!engine.loadScene(first, &err)) {
     std::cerr << "halvaro: " << err << "\n";
     return 2;
   }
-  if (opt.headless) return runHeadless(engine, opt);
-  std::cerr << "halvaro: this build has no window yet; run with --headless\n";
-  return 1;
+  if (opt.headless) return runHeadless(engine, *host, opt);
+  return runWindow(engine, *host, opt);
 }

@@ -1,9 +1,9 @@
-// The machine components the selector switches on and off. Stand-ins until the
-// vehicle, crane, outrigger and hook code lands; then this header includes theirs.
+// The machine components the selector switches on and off: the road vehicles' own,
+// and stand-ins for the crane, outriggers and hook until their code lands.
 #pragma once
 
-#include "scene/standins/ZKTCompactCar.h"
+#include "vehicles/ZKTCompactCar.h"
 #include "scene/standins/ZKTCompactCrane.h"
 #include "scene/standins/ZKTCompactHook.h"
 #include "scene/standins/ZKTCompactSupport.h"
-#include "scene/standins/ZKTTruckController.h"
+#include "vehicles/ZKTTruckController.h"

@@ -14,6 +14,7 @@
 #include "common/GameServices.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Render.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Ui.h"
@@ -51,6 +52,9 @@ class GameTestContext {
                                       : audio::AudioDeviceSettings::Output::None;
     output = addAudioSystem(*engine, audio);
     addPhysicsSystem(*engine);
+    std::string err;
+    display = RenderHost::create({}, &err);  // no GPU: scenes load and run, nothing is drawn
+    addRenderSystem(*engine, *display);
   }
 
   // A scene of the game, by name; fails the test with the loader's message.
@@ -104,6 +108,7 @@ class GameTestContext {
   double time() { return scene().time(); }  // scaled seconds since the scene started
 
   ComponentRegistry registry;
+  std::unique_ptr<RenderHost> display;  // declared before the engine: outlives its scenes
   std::unique_ptr<Engine> engine;
   std::shared_ptr<AudioOutput> output;
 

@@ -9,6 +9,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/scenes" "$work/data"
 for f in "$here"/../../scenes/*.json "$here"/scenes/*.json; do ln -s "$f" "$work/scenes/"; done
+ln -s "$here/../../scenes/prefabs" "$work/scenes/prefabs"
 
 run() { "$game" --headless --scenes "$work/scenes" --data-dir "$work/data" "$@" 2>/dev/null; }
 menu() {

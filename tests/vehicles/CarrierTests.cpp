@@ -1,0 +1,66 @@
+#include "DriveScene.h"
+
+namespace halvaro::test {
+
+TEST_F(DriveScene, CarrierSteersAxlesOneAndTwoAndCounterSteersAxleThree) {
+  startCarrier();
+  ZKTCompactCar& c = carrier();
+  controls().setScriptAxis("HoriManejo", 1);
+  step();
+  for (auto* w : {&c.wColL1, &c.wColL2, &c.wColR1, &c.wColR2}) EXPECT_FLOAT_EQ((*w)->steerAngle, c.steerFor);
+  EXPECT_FLOAT_EQ(c.wColL3->steerAngle, -c.steerBack);
+  EXPECT_FLOAT_EQ(c.wColR3->steerAngle, -c.steerBack);
+}
+
+TEST_F(DriveScene, CarrierBrakeIsAllOrNothingWhateverTheThrottle) {
+  startCarrier();
+  ZKTCompactCar& c = carrier();
+  for (float throttle : {1.0f, 0.0f, -1.0f}) {
+    controls().setScriptAxis("VertiManejo", throttle);
+    controls().setScriptButton("freno", true);
+    step();
+    for (auto* w : {&c.wColL1, &c.wColR2, &c.wColL3}) EXPECT_FLOAT_EQ((*w)->brakeTorque, c.maxBrace) << throttle;
+    EXPECT_TRUE(c.brakeLightL->enabled());
+    EXPECT_FALSE(c.bracKey_Bool);
+    controls().setScriptButton("freno", false);
+    step();
+    for (auto* w : {&c.wColL1, &c.wColR2, &c.wColL3}) EXPECT_FLOAT_EQ((*w)->brakeTorque, 0) << throttle;
+    EXPECT_TRUE(c.bracKey_Bool);
+  }
+}
+
+TEST_F(DriveScene, UnpoweredCarrierKeepsItsLastWheelValuesAndItsReadout) {
+  startCarrier();
+  ZKTCompactCar& c = carrier();
+  controls().setScriptAxis("VertiManejo", 1);
+  controls().setScriptAxis("HoriManejo", 0.5f);
+  simulate(3);
+  c.powerCarBool = false;
+  controls().setScriptAxis("VertiManejo", -1);
+  controls().setScriptAxis("HoriManejo", -1);
+  controls().setScriptButton("freno", true);
+  Object& visual = *c.wTransL1;
+  Vec3 visualBefore = visual.localPosition();
+  step(10);
+  EXPECT_FLOAT_EQ(c.wColL1->motorTorque, c.motor) << "the last torque stays";
+  EXPECT_FLOAT_EQ(c.wColL1->steerAngle, 0.5f * c.steerFor);
+  EXPECT_FLOAT_EQ(c.wColL1->brakeTorque, 0);
+  EXPECT_EQ(visual.localPosition(), visualBefore) << "the wheel visuals stop following";
+  EXPECT_EQ(c.speedCraneText->text, std::to_string(speedKmh(c.rigCrane->velocity()))) << "the readout goes on";
+  EXPECT_NE(c.speedCraneText->text, "0");
+}
+
+TEST_F(DriveScene, CarrierReachesAndHoldsItsSpeedCapOnFlatGround) {
+  startCarrier();
+  ZKTCompactCar& c = carrier();
+  controls().setScriptAxis("VertiManejo", 1);
+  float top = 0;
+  for (int i = 0; i < 60 * 20; ++i) {
+    step();
+    top = std::max(top, glm::length(c.rigCrane->velocity()));
+    ASSERT_LE(glm::length(c.rigCrane->velocity()), c.maxMotor + 0.05f);
+  }
+  EXPECT_GT(top, c.maxMotor * 0.95f);
+}
+
+}  // namespace halvaro::test

@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Puts the machines and the yard into the first level and the driving test scene.
+
+Reads scenes/Level1.json (its menus, panels and goal checks stay as they are), puts the
+machine prefabs in place of the machine roots, and adds what the player sees: gravel
+yard, asphalt road with lane marks, the goal volume, barriers, trees, the camera and
+the sun. Writes scenes/Level1.json and scenes/DriveTest.json. Run from the project root.
+"""
+import json
+
+PHYSICS = {"ignoreLayerPairs": [[10, n] for n in (0, 10, 11, 12, 13, 14, 15, 16)] + [[16, 11], [16, 13]]}
+RENDER = {"sky": {"zenith": [86, 150, 222, 255], "horizon": [200, 224, 240, 255]},
+          "sun": {"direction": [-0.45, -0.8, 0.35], "intensity": 3.0},
+          "ground": {"texture": "gravel", "tileMetres": 6}}
+
+
+def box(name, pos, size, color, texture=None, collide=True, tag=None, trigger=False, rotation=None):
+    mesh = {"type": "MeshRenderer", "primitive": "box", "size": size, "color": color}
+    if texture:
+        mesh["texture"] = texture
+    o = {"name": name, "position": pos, "components": [mesh]}
+    if collide:
+        o["components"].append({"type": "BoxCollider", "size": size, "isTrigger": trigger})
+    if tag:
+        o["tag"] = tag
+    if rotation:
+        o["rotation"] = rotation
+    return o
+
+
+def tree(name, x, z, h=5.0):
+    return {"name": name, "position": [x, 0, z], "children": [
+        {"name": "Trunk", "position": [0, h * 0.3, 0],
+         "components": [{"type": "MeshRenderer", "primitive": "cylinder", "size": [0.35, h * 0.6, 0.35],
+                         "color": [110, 78, 46, 255]}]},
+        {"name": "Crown", "position": [0, h * 0.75, 0],
+         "components": [{"type": "MeshRenderer", "primitive": "sphere", "size": [h * 0.55, h * 0.55, h * 0.55],
+                         "color": [58, 128, 52, 255], "roughness": 0.9}]}]}
+
+
+def pole(name, x, z):
+    return {"name": name, "position": [x, 3, z],
+            "components": [{"type": "MeshRenderer", "primitive": "cylinder", "size": [0.18, 6, 0.18],
+                            "color": [170, 170, 170, 255], "metalness": 0.6}]}
+
+
+def yard(meta_center, meta_size):
+    objs = [
+        box("Road", [8, 0.02, 30], [12, 0.04, 170], [120, 120, 124, 255], "asphalt", collide=False),
+        box("SitePad", [-6, 0.03, 4], [14, 0.04, 22], [180, 178, 170, 255], "concrete", collide=False),
+    ]
+    for i in range(17):
+        objs.append(box(f"LaneMark{i}", [8, 0.05, -50 + i * 10], [0.2, 0.02, 4], [245, 245, 240, 255], collide=False))
+    for i, z in enumerate(range(-40, 120, 16)):
+        objs.append(tree(f"TreeW{i}", -22 - (i % 3) * 3, z, 5 + (i % 2)))
+        objs.append(tree(f"TreeE{i}", 24 + (i % 2) * 4, z + 8, 6 - (i % 2)))
+        objs.append(pole(f"Pole{i}", 15, z + 4))
+    return objs
+
+
+def goal_visual(meta):
+    size = meta["components"][0]["size"]
+    meta["components"].append({"type": "MeshRenderer", "primitive": "box", "size": size,
+                               "color": [60, 220, 90, 80], "castShadows": False, "emission": True,
+                               "emissionColor": [20, 120, 40, 255]})
+    meta.setdefault("children", []).append(
+        {"name": "Flag", "position": [size[0] / 2 - 0.3, 0, size[2] / 2 - 0.3], "children": [
+            {"name": "Mast", "position": [0, 2.5, 0],
+             "components": [{"type": "MeshRenderer", "primitive": "cylinder", "size": [0.12, 5, 0.12],
+                             "color": [230, 230, 230, 255]}]},
+            {"name": "Cloth", "position": [0.6, 4.5, 0],
+             "components": [{"type": "MeshRenderer", "primitive": "box", "size": [1.2, 0.8, 0.04],
+                             "color": [40, 200, 70, 255], "texture": "checker"}]}]})
+
+
+def machines(scene, carrier_at, truck_at, trailer_at, goal_checks):
+    out = []
+    for name, at in (("Carrier", carrier_at), ("Truck", truck_at), ("Trailer", trailer_at)):
+        inst = {"prefab": name, "name": name, "position": at}
+        if name in goal_checks:
+            inst["components"] = [goal_checks[name]]
+        out.append(inst)
+    return out
+
+
+def level1():
+    with open("scenes/Level1.json") as f:
+        scene = json.load(f)
+    objs = scene["objects"]
+    by_name = {o["name"]: o for o in objs}
+    checks = {}
+    for n in ("Carrier", "Truck"):
+        if n in by_name:
+            for c in by_name[n].get("components", []):
+                if c["type"] == "ControlVehiculoMeta":
+                    checks[n] = c
+    keep = [o for o in objs if o["name"] not in ("Carrier", "Truck", "Trailer", "CanvasCompact", "CanvasTruck")
+            and not o["name"].startswith(("Road", "SitePad", "LaneMark", "Tree", "Pole", "Sun"))]
+    menu = next(o for o in keep if o["name"] == "Menu")
+    sym = next(c for c in menu["components"] if c["type"] == "MenuSceneSym")
+    sym["canvasCompact"] = "Carrier/CanvasCompact"
+    sym["canvasTruck"] = "Truck/CanvasTruck"
+    for o in keep:
+        if o["name"] == "Ground":  # a kilometre of yard: nobody drives off its edge
+            o["components"] = [{"type": "BoxCollider", "size": [1000, 1, 1000]}]
+        if o["name"] == "Meta" and not any(c["type"] == "MeshRenderer" for c in o["components"]):
+            goal_visual(o)
+        if o["name"] == "Choque" and not any(c["type"] == "MeshRenderer" for c in o["components"]):
+            o["components"].append({"type": "MeshRenderer", "primitive": "box", "size": [6, 1.2, 0.6],
+                                    "color": [250, 200, 20, 255], "texture": "hazard"})
+            o["components"][-1]["size"] = o["components"][0]["size"]
+            o["position"][1] = 0
+        if o["name"] == "TestCrate" and not any(c["type"] == "MeshRenderer" for c in o["components"]):
+            o["components"].append({"type": "MeshRenderer", "primitive": "box", "size": [1.2, 1, 1.2],
+                                    "color": [190, 140, 80, 255], "texture": "wood"})
+        if o["name"] == "GoalMarker" and not o.get("components"):
+            o["children"] = [{"name": "Ring", "position": [0, -0.45, 0], "components": [
+                {"type": "Decal", "shape": "ring", "size": [3, 3], "color": [60, 230, 90, 255]}]}]
+        if o["name"] == "CameraRig":
+            cam = o["children"][0]
+            if not cam.get("components"):
+                cam["components"] = [{"type": "Camera", "fieldOfView": 55, "farClipPlane": 600},
+                                     {"type": "AudioListener"}]
+    ground_at = next(i for i, o in enumerate(keep) if o["name"] == "Ground") + 1
+    keep[ground_at:ground_at] = machines(scene, [0, 0, 0], [10, 0, 0], [10, 0, -14], checks) + yard(None, None)
+    scene = {"physics": PHYSICS, "render": RENDER, "objects": keep}
+    return scene
+
+
+def drive_test(level):
+    """The first level without its goal and obstacle: a flat yard to drive in."""
+    objs = [o for o in level["objects"] if o["name"] not in ("Meta", "Choque", "TestCrate", "GoalMarker",
+                                                              "Interstitial")]
+    for o in objs:
+        if "prefab" in o:
+            o.pop("components", None)  # no goal checks
+    return {"physics": level["physics"], "render": level["render"], "objects": objs}
+
+
+if __name__ == "__main__":
+    level = level1()
+    for name, scene in (("Level1", level), ("DriveTest", drive_test(json.loads(json.dumps(level))))):
+        with open(f"scenes/{name}.json", "w") as f:
+            json.dump(scene, f, indent=1)
+            f.write("\n")
+        print("wrote", f"scenes/{name}.json")
