@@ -9,6 +9,24 @@
 
 namespace halvaro {
 
+void applyWindowInput(const render::WindowInput& in, RawInput* raw) {
+  raw->screenSize = Vec2(in.framebufferSize);
+  raw->keys.fill(false);
+  for (const std::string& name : in.keysHeld)
+    if (auto k = keyFromName(name)) raw->keys[k->code] = true;
+  const char* buttons[3] = {"Mouse0", "Mouse1", "Mouse2"};
+  for (int b = 0; b < 3; ++b)
+    if (in.mouseButtons[b]) raw->keys[keyFromName(buttons[b])->code] = true;
+  raw->pointer = Vec2(in.pointer.x, in.framebufferSize.y - in.pointer.y);  // the core counts from the bottom
+  raw->scroll += in.scroll.y;
+  raw->fingers.clear();
+  if (in.mouseButtons[0]) raw->fingers.push_back({0, raw->pointer});  // the mouse is one finger
+  raw->gamepad.connected = in.gamepad.connected;
+  for (size_t a = 0; a < raw->gamepad.axes.size() && a < in.gamepad.axes.size(); ++a) raw->gamepad.axes[a] = in.gamepad.axes[a];
+  for (size_t b = 0; b < raw->gamepad.buttons.size() && b < in.gamepad.buttons.size(); ++b)
+    raw->gamepad.buttons[b] = in.gamepad.buttons[b];
+}
+
 std::unique_ptr<RenderHost> RenderHost::create(const RenderHostSettings& s, std::string* error) {
   std::unique_ptr<RenderHost> host(new RenderHost(s));
   using Mode = RenderHostSettings::Mode;
@@ -53,21 +71,7 @@ void RenderHost::beginFrame(Engine& engine) {
   if (!windowed()) return;
   context_->pollEvents();
   const render::WindowInput& in = context_->input();
-  raw.screenSize = Vec2(in.framebufferSize);
-  raw.keys.fill(false);
-  for (const std::string& name : in.keysHeld)
-    if (auto k = keyFromName(name)) raw.keys[k->code] = true;
-  const char* buttons[3] = {"Mouse0", "Mouse1", "Mouse2"};
-  for (int b = 0; b < 3; ++b)
-    if (in.mouseButtons[b]) raw.keys[keyFromName(buttons[b])->code] = true;
-  raw.pointer = Vec2(in.pointer.x, in.framebufferSize.y - in.pointer.y);  // the core counts from the bottom
-  raw.scroll += in.scroll.y;
-  raw.fingers.clear();
-  if (in.mouseButtons[0]) raw.fingers.push_back({0, raw.pointer});  // the mouse is one finger
-  raw.gamepad.connected = in.gamepad.connected;
-  for (size_t a = 0; a < raw.gamepad.axes.size() && a < in.gamepad.axes.size(); ++a) raw.gamepad.axes[a] = in.gamepad.axes[a];
-  for (size_t b = 0; b < raw.gamepad.buttons.size() && b < in.gamepad.buttons.size(); ++b)
-    raw.gamepad.buttons[b] = in.gamepad.buttons[b];
+  applyWindowInput(in, &raw);
   const bool f11 = in.held("F11");
   if (f11 && !f11Before_) context_->setFullscreen(!context_->fullscreen());
   f11Before_ = f11;

@@ -23,6 +23,12 @@
 namespace halvaro {
 
 class Engine;
+struct RawInput;
+
+// A window's report as the core's raw input: keys and mouse buttons by name, the
+// pointer from the bottom-left, wheel steps, the mouse as finger 0 while its left
+// button is down, the gamepad and the framebuffer size.
+void applyWindowInput(const render::WindowInput& in, RawInput* raw);
 
 struct RenderHostSettings {
   enum class Mode { Off, Headless, Window };  // Off: nothing drawn (assets still checked, touches still routed)

@@ -110,7 +110,7 @@ FontLibrary::Baked& FontLibrary::baked(float pixelSize, bool bold) {
   }
   ImageData img{side, side, std::vector<uint8_t>(static_cast<size_t>(side) * side * 4, 255)};
   for (size_t i = 0; i < coverage.size(); ++i) img.rgba[i * 4 + 3] = coverage[i];
-  b->texture = textures_.create(img, {true, true, false});  // text is drawn 1:1: no mipmaps, they blur it
+  b->texture = textures_.create(img, {});  // glyphs are drawn 1:1, so the mipmaps stay unused
   b->atlas = {side, side};
   Baked& ref = *b;
   sizes.emplace(px, std::move(b));

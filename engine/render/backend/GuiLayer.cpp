@@ -31,12 +31,18 @@ std::unique_ptr<GuiLayer> GuiLayer::create(TextureStore& textures, const std::st
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  io.Fonts->AddFontFromFileTTF(fontPath.c_str(), fontPixels);
+  // Glyphs at one texel a pixel, so that the atlas can have mipmaps like every other
+  // texture (one shader variant for the whole HUD) without blurring the text.
+  ImFontConfig config;
+  config.OversampleH = 1;
+  config.OversampleV = 1;
+  config.PixelSnapH = true;
+  io.Fonts->AddFontFromFileTTF(fontPath.c_str(), fontPixels, &config);
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
   io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
   ImageData atlas{w, h, std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(w) * h * 4)};
-  g->fontTexture_ = textures.create(atlas, {true, true, false});  // text is drawn 1:1: no mipmaps, they blur it
+  g->fontTexture_ = textures.create(atlas, {});
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(g->fontTexture_)));
   ImGui::StyleColorsDark();
   ImGuiStyle& style = ImGui::GetStyle();
