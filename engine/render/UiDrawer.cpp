@@ -112,6 +112,8 @@ void drawUi(const std::vector<UiItem>& items, const UiInputRouter& router, Asset
                                                            : render::TextAlign::Center;
       s.valign = render::TextVAlign::Middle;
       s.wrap = true;
+      // Light text gets a soft drop shadow, to stay readable over a bright sky.
+      if (0.2126f * s.color.x + 0.7152f * s.color.y + 0.0722f * s.color.z > 0.6f) s.shadowColor = {0, 0, 0, 0.45f * s.color.w};
       hud.text(item.rect, item.text->text, s, item.rotation);
     }
   }
