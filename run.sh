@@ -10,4 +10,4 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/halvaro "$@"
 fi
 echo "halvaro: no display; running headless"
-exec build/halvaro --headless --scene Sandbox --seconds 5 --screenshot build/screenshot.png "$@"
+exec build/halvaro --headless --scene Level1 --script tests/scripts/run_demo.txt --screenshot build/screenshot.png "$@"

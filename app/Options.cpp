@@ -7,7 +7,7 @@ namespace halvaro {
 std::string optionsHelp() {
   return R"(Usage: halvaro [options]
 
-  --scene NAME        start in scene NAME (a file NAME.json of the scenes folder)
+  --scene NAME        start in scene NAME (a file NAME.json of the scenes folder; default MainMenu)
   --scenes DIR        read scenes from DIR instead of the game's scenes folder
   --data-dir DIR      keep stored settings in DIR (default $XDG_DATA_HOME/halvaro)
   --headless          run without a window, with a fixed frame time

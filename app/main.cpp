@@ -59,7 +59,7 @@ int runHeadless(Engine& engine, RenderHost& host, const Options& opt) {
   bool shot = false;
   for (long k = 0; k < frames || (opt.frames < 0 && opt.seconds < 0 && !script.done()); ++k) {
     double t = k * opt.dt;
-    bool last = k + 1 >= frames && (script.done() || opt.frames >= 0 || opt.seconds >= 0);
+    bool last = k + 1 == frames && (opt.frames >= 0 || opt.seconds >= 0);
     if (last && !opt.screenshot.empty()) host.requestDraw();  // software drawing is slow: only what is kept
     host.beginFrame(engine);
     script.runInputs(t, engine);
@@ -68,6 +68,13 @@ int runHeadless(Engine& engine, RenderHost& host, const Options& opt) {
     if (last && !opt.screenshot.empty()) shot = writeScreenshot(host, opt);
     host.endFrame();
     if (engine.platform().quitRequested()) break;
+  }
+  if (!opt.screenshot.empty() && !shot) {  // a scripted run ends when its script does: one frame more, drawn
+    host.requestDraw();
+    host.beginFrame(engine);
+    engine.runFrame(static_cast<float>(opt.dt));
+    shot = writeScreenshot(host, opt);
+    host.endFrame();
   }
   int status = printResults(engine, opt);
   if (!opt.screenshot.empty() && !shot) status = 1;
@@ -125,7 +132,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::string first = opt.scene.empty() ? "Sandbox" : opt.scene;
+  std::string first = opt.scene.empty() ? "MainMenu" : opt.scene;
   if (!engine.loadScene(first, &err)) {
     std::cerr << "halvaro: " << err << "\n";
     return 2;

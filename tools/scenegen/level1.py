@@ -116,6 +116,13 @@ def level1():
         if o["name"] == "GoalMarker" and not o.get("components"):
             o["children"] = [{"name": "Ring", "position": [0, -0.45, 0], "components": [
                 {"type": "Decal", "shape": "ring", "size": [3, 3], "color": [60, 230, 90, 255]}]}]
+        if o["name"] == "Hud":  # keep the top row clear for the machine panels
+            for child in o.get("children", []):
+                rect = next((c for c in child.get("components", []) if c["type"] == "RectTransform"), None)
+                if child["name"] == "Hint" and rect:
+                    rect.update({"anchor": [0.5, 0], "pivot": [0.5, 0], "anchoredPosition": [0, 8]})
+                if child["name"] == "CrateStick" and rect:
+                    rect.update({"anchor": [1, 0.5], "pivot": [1, 0.5], "anchoredPosition": [-16, 10], "size": [96, 96]})
         if o["name"] == "CameraRig":
             cam = o["children"][0]
             if not cam.get("components"):

@@ -107,6 +107,20 @@ def indicator(name, pos, text):
     return hud_image(name, [0.5, 1], pos, [80, 30], [255, 255, 255, 245], [label(text, [80, 30], 14)])
 
 
+def lamp_indicator(name, pos, text, color):
+    """A caption that always shows, and a round lamp beside it that the game switches."""
+    return obj(name + "Caption", components=[
+        {"type": "RectTransform", "anchor": [0.5, 1], "pivot": [0.5, 1], "anchoredPosition": pos, "size": [80, 30]},
+        {"type": "Image", "color": [16, 24, 36, 200], "cornerRadius": 6}], children=[
+        obj("Caption", components=[{"type": "RectTransform", "anchor": [0, 0.5], "pivot": [0, 0.5],
+                                    "anchoredPosition": [4, 0], "size": [52, 30]},
+                                   {"type": "Text", "text": text, "fontSize": 14, "color": [230, 230, 230, 255],
+                                    "alignment": "left", "bold": True}]),
+        obj(name, components=[{"type": "RectTransform", "anchor": [1, 0.5], "pivot": [1, 0.5],
+                               "anchoredPosition": [-4, 0], "size": [18, 18]},
+                              {"type": "Image", "color": color, "sprite": "disc", "enabled": False}])])
+
+
 def touch(name, anchor, pos, size, comp):
     return obj(name, components=[
         {"type": "RectTransform", "anchor": anchor, "pivot": anchor, "anchoredPosition": pos, "size": size}, comp])
@@ -183,7 +197,7 @@ def truck():
          "matLight": "./LampMaterial",
          "headlightsSound": "./SwitchSound", "trunSignalSound": "./TurnSound", "motorSound": ".",
          "turnSignalIm": "./CanvasTruck/Indicators/Turn", "lightIm": "./CanvasTruck/Indicators/Lights",
-         "brakeIm": "./CanvasTruck/Indicators/Brake", "connectedImGreen": "./CanvasTruck/Indicators/CanCouple",
+         "brakeIm": "./CanvasTruck/Indicators/Brake", "connectedImGreen": "./CanvasTruck/Indicators/CanCoupleCaption/CanCouple",
          "speedTruck": "./CanvasTruck/Speed/Value", "rayTruck": "./CouplingPoint", "trailerScript": ["Trailer"]},
     ]
     children = body + wheels + visuals + lamps + sounds + [
@@ -212,10 +226,8 @@ def truck_panel():
                                        "anchoredPosition": [0, -120], "size": [440, 34]}], children=[
             indicator("Lights", [-176, 0], "LIGHT"), indicator("Turn", [-88, 0], "TURN"),
             indicator("Brake", [0, 0], "BRAKE"),
-            hud_image("CanCouple", [0.5, 1], [88, 0], [80, 30], [72, 255, 76, 245], [label("HITCH", [80, 30], 14)],
-                      enabled=False),
-            hud_image("Coupled", [0.5, 1], [176, 0], [80, 30], [255, 255, 255, 245], [label("COUPLED", [80, 30], 14)],
-                      enabled=False)]),
+            lamp_indicator("CanCouple", [88, 0], "HITCH", [72, 255, 76, 245]),
+            lamp_indicator("Coupled", [176, 0], "COUPLED", [255, 255, 255, 245])]),
     ] + drive_panel("Drive", "HoriManejoTr", "VertiManejoTr", "frenoTr", [
         touch("Couple", [1, 0], [-124, 20], [92, 92], {"type": "TouchButton", "buttonName": "Acoplado",
                                                       "label": "Couple"})]))
@@ -275,7 +287,7 @@ def trailer(truck_path, menu_path):
          "connected": "U", "truck": truck_path, "soundTrailer": "./CouplingSound",
          "pointDet2Trailer": "./Det2Stowed", "pointDet4Trailer": "./Det4Stowed",
          "pointDet2Wheel": "./Det2Parked", "pointDet4Wheel": "./Det4Parked",
-         "det2": "./Det2", "det4": "./Det4", "connectedImWhite": truck_path + "/CanvasTruck/Indicators/Coupled"},
+         "det2": "./Det2", "det4": "./Det4", "connectedImWhite": truck_path + "/CanvasTruck/Indicators/CoupledCaption/Coupled"},
     ]
     children = body + wheels + visuals + lamps + [sound("CouplingSound", "coupling_clunk"),
                                                   obj("CenterOfMass", (0, 1.2, -1.0))]
