@@ -185,7 +185,7 @@ def truck():
          "wheelColBR1": "./WheelColB1R", "wheelColBR2": "./WheelColB2R",
          "wheelFL": "./WheelFL", "wheelFR": "./WheelFR", "wheelBL1": "./WheelB1L", "wheelBL2": "./WheelB2L",
          "wheelBR1": "./WheelB1R", "wheelBR2": "./WheelB2R",
-         "motor": 1500, "maxMotor": 22, "spotrMotor": 2400, "steer": 32, "brace": 5000, "maxBrace": 7000,
+         "motor": 2200, "maxMotor": 22, "spotrMotor": 3200, "steer": 32, "brace": 5000, "maxBrace": 7000,
          "wheelUpKey": "PageUp", "wheelDownKey": "PageDown", "speedWheelUp": 0.15,
          "maxminWheelUp": center_y, "minWheelUp": center_y - 0.15, "maxWheelUp": center_y + 0.12,
          "wheelUpSound": "./RideSound", "clip1": "ride_motor", "clip2": "ride_stop",
