@@ -25,6 +25,7 @@
 #include "scene/PauseGame.h"
 #include "scene/RateUs.h"
 #include "scene/ShareApp.h"
+#include "scene/ShowWithImage.h"
 #include "scene/email.h"
 #include "vehicles/ZKTTrailer.h"
 #include "engine/render/Render.h"
@@ -63,6 +64,7 @@ void registerAllComponents(ComponentRegistry& r) {
   r.add<email>("email");
   r.add<ClipboardNotice>("ClipboardNotice");
   r.add<PanelSwitch>("PanelSwitch");
+  r.add<ShowWithImage>("ShowWithImage");
   // The road vehicles.
   r.add<ZKTCompactCar>("ZKTCompactCar");
   r.add<ZKTTruckController>("ZKTTruckController");
