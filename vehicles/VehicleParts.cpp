@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/Colors.h"
+
 namespace halvaro {
 
 int speedKmh(const Vec3& velocity) { return static_cast<int>(glm::length(velocity) * 3.6f); }
@@ -23,6 +25,27 @@ void switchLamps(const std::vector<Ref<Light>>& lamps, bool on) {
 }
 
 bool lampOn(const Ref<Light>& lamp) { return lamp && lamp->enabled(); }
+
+void reverseAndBrakeLights(int wheelRpm, float throttle, const Ref<Light>& reverseL, const Ref<Light>& reverseR,
+                           const Ref<Light>& brakeL, const Ref<Light>& brakeR) {
+  bool backwards = wheelRpm < 0;
+  if (backwards && throttle <= 0) {
+    switchLamp(reverseL, true);
+    switchLamp(reverseR, true);
+  } else if (!backwards) {
+    switchLamp(reverseL, false);
+    switchLamp(reverseR, false);
+  }
+  if (throttle < 0 && wheelRpm != 0) {
+    switchLamp(brakeL, !backwards);
+    switchLamp(brakeR, !backwards);
+  }
+}
+
+void showTurnSignals(const std::vector<Ref<Light>>& lamps, Image& indicator, bool on) {
+  switchLamps(lamps, on);
+  indicator.color = on ? colors::kIndicatorOn : colors::kIndicatorOff;
+}
 
 float engineSpeed(float a, float b, float gearShiftRate, float minEngineRPM, float maxEngineRPM, int currentGear) {
   return std::clamp((std::abs(a + b) * gearShiftRate + minEngineRPM) / (currentGear + 1), minEngineRPM, maxEngineRPM);

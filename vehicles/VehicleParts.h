@@ -28,6 +28,16 @@ void switchLamps(const std::vector<Ref<Light>>& lamps, bool on);
 void switchLamp(const Ref<Light>& lamp, bool on);
 bool lampOn(const Ref<Light>& lamp);
 
+// The light rules shared by both vehicles, from the wheel's truncated rpm and the
+// throttle input: reversing lamps on while rolling backwards without forward throttle,
+// off from 0 rpm up; with backward throttle, brake lamps on rolling forwards and off
+// rolling backwards (at 0 rpm they keep their state).
+void reverseAndBrakeLights(int wheelRpm, float throttle, const Ref<Light>& reverseL, const Ref<Light>& reverseR,
+                           const Ref<Light>& brakeL, const Ref<Light>& brakeR);
+
+// Turn-signal lamps and their indicator, on (green) or off (white).
+void showTurnSignals(const std::vector<Ref<Light>>& lamps, Image& indicator, bool on);
+
 // The engine-sound model. Engine speed (rpm) from two wheel rates (rpm, signed):
 // clamp((|a + b| x gearShiftRate + min) / (gear + 1), min, max).
 float engineSpeed(float a, float b, float gearShiftRate, float minEngineRPM, float maxEngineRPM, int currentGear);

@@ -73,18 +73,7 @@ void ZKTCompactCar::UpdateWheelPoses() {
 
 void ZKTCompactCar::Light() {
   checkRevers_int = static_cast<int>(wColL1->rpm());  // truncated toward zero
-  bool backwards = checkRevers_int < 0;
-  if (backwards && m_Vertical <= 0) {
-    switchLamp(reversLightL, true);
-    switchLamp(reversLightR, true);
-  } else if (checkRevers_int >= 0) {
-    switchLamp(reversLightL, false);
-    switchLamp(reversLightR, false);
-  }
-  if (m_Vertical < 0 && checkRevers_int != 0) {
-    switchLamp(brakeLightL, !backwards);
-    switchLamp(brakeLightR, !backwards);
-  }
+  reverseAndBrakeLights(checkRevers_int, m_Vertical, reversLightL, reversLightR, brakeLightL, brakeLightR);
   // The carrier handles the turn-signal key before the headlight key.
   if (input().keyDown(trunSignalKey)) {
     if (trunSignalKey_Bool) {
@@ -94,8 +83,7 @@ void ZKTCompactCar::Light() {
     } else {
       stopSequence("TrunSignalIE");
       trunSignalSound->Stop();
-      trunSignalIm->color = colors::kIndicatorOff;
-      switchLamps(trunSignal, false);
+      showTurnSignals(trunSignal, *trunSignalIm, false);
       trunSignalKey_Bool = true;
     }
   }
@@ -114,11 +102,9 @@ void ZKTCompactCar::Light() {
 Sequence ZKTCompactCar::TrunSignalIE() {
   while (true) {
     co_await waitSeconds(0.3);
-    switchLamps(trunSignal, true);
-    trunSignalIm->color = colors::kIndicatorOn;
+    showTurnSignals(trunSignal, *trunSignalIm, true);
     co_await waitSeconds(0.3);
-    switchLamps(trunSignal, false);
-    trunSignalIm->color = colors::kIndicatorOff;
+    showTurnSignals(trunSignal, *trunSignalIm, false);
   }
 }
 

@@ -112,18 +112,7 @@ void ZKTTruckController::UpdateWheelPoses() {
 
 void ZKTTruckController::Light() {
   checkRevers_int = static_cast<int>(wheelColFL->rpm());  // truncated toward zero
-  bool backwards = checkRevers_int < 0;
-  if (backwards && m_Vertical <= 0) {
-    switchLamp(reversBL, true);
-    switchLamp(reversBR, true);
-  } else if (checkRevers_int >= 0) {
-    switchLamp(reversBL, false);
-    switchLamp(reversBR, false);
-  }
-  if (m_Vertical < 0 && checkRevers_int != 0) {
-    switchLamp(braceBL, !backwards);
-    switchLamp(braceBR, !backwards);
-  }
+  reverseAndBrakeLights(checkRevers_int, m_Vertical, reversBL, reversBR, braceBL, braceBR);
   if (input().keyDown(headlightsKey)) {
     bool on = headlightsKey_Bool;
     switchLamps(headlights, on);
@@ -141,8 +130,7 @@ void ZKTTruckController::Light() {
     } else {
       stopSequence("TrunSignalIE");
       trunSignalSound->Stop();
-      turnSignalIm->color = colors::kIndicatorOff;
-      switchLamps(trunSignal, false);
+      showTurnSignals(trunSignal, *turnSignalIm, false);
       trunSignal_Bool = true;
     }
   }
@@ -151,11 +139,9 @@ void ZKTTruckController::Light() {
 Sequence ZKTTruckController::TrunSignalIE() {
   while (true) {
     co_await waitSeconds(0.3);
-    switchLamps(trunSignal, true);
-    turnSignalIm->color = colors::kIndicatorOn;
+    showTurnSignals(trunSignal, *turnSignalIm, true);
     co_await waitSeconds(0.3);
-    switchLamps(trunSignal, false);
-    turnSignalIm->color = colors::kIndicatorOff;
+    showTurnSignals(trunSignal, *turnSignalIm, false);
   }
 }
 
