@@ -92,11 +92,6 @@ void registerAllComponents(ComponentRegistry& r) {
 }
 
 std::unique_ptr<RenderHost> addAllSystems(Engine& engine, const Options& options, std::string* error) {
-  // The game's settings (store, e-mail, advertising), checked before the first scene.
-  if (std::string e; !installGameServices(engine, gameDataDir() + "/settings.json", &e)) {
-    std::cerr << "halvaro: " << e << "\n";
-    std::exit(2);
-  }
   addPhysicsSystem(engine);
 #ifdef HALVARO_HAS_audio
   // Headless runs are silent on purpose: no device is opened, sources still keep time.

@@ -8,6 +8,7 @@
 
 #include "app/GameComponents.h"
 #include "app/Options.h"
+#include "common/GameServices.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Inspector.h"
@@ -124,9 +125,15 @@ int main(int argc, char** argv) {
   settings.scenesDir = opt.scenesDir.empty() ? gameScenesDir() : opt.scenesDir;
   settings.prefsFile = (opt.dataDir.empty() ? defaultDataDir() : opt.dataDir) + "/prefs.json";
   settings.bindingsFile = gameDataDir() + "/bindings.json";
+  std::unique_ptr<RenderHost> host;  // the display outlives the engine's scenes
   Engine engine(settings, registry);
   engine.platform().headless = opt.headless;
-  std::unique_ptr<RenderHost> host = addAllSystems(engine, opt, &err);
+  // The game's settings (store, e-mail, advertising), checked before the first scene.
+  if (!installGameServices(engine, gameDataDir() + "/settings.json", &err)) {
+    std::cerr << "halvaro: " << err << "\n";
+    return 2;
+  }
+  host = addAllSystems(engine, opt, &err);
   if (!host) {
     std::cerr << "halvaro: " << err << (opt.headless ? "" : " (try --headless)") << "\n";
     return 1;

@@ -7,6 +7,9 @@
 #include <sstream>
 
 #include "app/GameComponents.h"
+#include "app/Options.h"
+#include "common/GameServices.h"
+#include "engine/render/Render.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
 
@@ -38,10 +41,15 @@ static void BM_CoreLoadLargestScene(benchmark::State& state) {
   registerAllComponents(registry);
   EngineSettings settings;
   settings.scenesDir = dir;
+  std::unique_ptr<RenderHost> host;  // outlives the engine's scenes
   Engine engine(settings, registry);
+  Options headless;
+  headless.headless = true;
+  std::string err;
+  installGameServices(engine, gameDataDir() + "/settings.json", &err);
+  host = addAllSystems(engine, headless, &err);
   state.SetLabel(largest + " (" + std::to_string(size / 1024) + " KiB)");
   for (auto _ : state) {
-    std::string err;
     if (!engine.loadScene(largest, &err)) state.SkipWithError(err.c_str());
   }
 }

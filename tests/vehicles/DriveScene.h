@@ -8,6 +8,7 @@
 
 #include "app/GameComponents.h"
 #include "app/Options.h"
+#include "common/GameServices.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/render/Render.h"
 #include "engine/scene/Engine.h"
@@ -28,6 +29,7 @@ class DriveScene : public ::testing::Test {
     Options headless;
     headless.headless = true;
     std::string err;
+    ASSERT_TRUE(installGameServices(*engine, gameDataDir() + "/settings.json", &err)) << err;
     host = addAllSystems(*engine, headless, &err);
     ASSERT_TRUE(host) << err;
     ASSERT_TRUE(engine->loadScene("DriveTest", &err)) << err;
