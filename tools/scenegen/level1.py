@@ -144,9 +144,50 @@ def drive_test(level):
     return {"physics": level["physics"], "render": level["render"], "objects": objs}
 
 
+# Later levels: the same yard with the trailer, the goal and the barriers elsewhere.
+# (number, trailer position, trailer yaw, goal position, barriers as (x, z, length, yaw))
+VARIANTS = [
+    (2, [10, 0, -40], 0, [8, 0, 110], [(3, 40, 6, 0), (13, 70, 6, 0)]),
+    (3, [-20, 0, -10], 90, [30, 0, 90], [(0, 30, 8, 90), (16, 55, 8, 90), (4, 75, 10, 0)]),
+    (4, [10, 0, -25], 0, [8, 0, 150], [(2.5, z, 4, 0) for z in range(20, 140, 12)] +
+                                     [(13.5, z + 6, 4, 0) for z in range(20, 140, 12)]),
+    (5, [40, 0, 0], 180, [-30, 0, 120], [(8, 30, 6, 30), (-10, 60, 8, -20), (-24, 95, 6, 0), (20, 45, 6, 90)]),
+]
+
+
+def barrier(name, x, z, length, yaw):
+    return {"name": name, "tag": "Choque", "position": [x, 0, z], "rotation": [0, yaw, 0], "components": [
+        {"type": "BoxCollider", "center": [0, 0.6, 0], "size": [length, 1.2, 0.6]},
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.7, 0], "size": [length + 0.4, 1.4, 1.0]},
+        {"type": "MeshRenderer", "primitive": "box", "size": [length, 1.2, 0.6], "color": [250, 200, 20, 255],
+         "texture": "hazard"}]}
+
+
+def variant(level, number, trailer_at, trailer_yaw, goal_at, barriers):
+    scene = json.loads(json.dumps(level))
+    name = f"Level{number}"
+    objs = [o for o in scene["objects"] if o["name"] != "Choque"]
+    for o in objs:
+        if o.get("prefab") == "Trailer":
+            o["position"] = trailer_at
+            o["rotation"] = [0, trailer_yaw, 0]
+        if o["name"] == "Meta":
+            o["position"] = goal_at
+        for c in o.get("components", []):
+            if c["type"] == "LevelsManagment":
+                c["levelNumber"] = number
+    text = json.dumps(objs).replace('"argument": "Level1"', f'"argument": "{name}"')
+    objs = json.loads(text)
+    objs += [barrier(f"Barrier{i}", *b) for i, b in enumerate(barriers)]
+    scene["objects"] = objs
+    return name, scene
+
+
 if __name__ == "__main__":
     level = level1()
-    for name, scene in (("Level1", level), ("DriveTest", drive_test(json.loads(json.dumps(level))))):
+    scenes = [("Level1", level), ("DriveTest", drive_test(json.loads(json.dumps(level))))]
+    scenes += [variant(level, *v) for v in VARIANTS]
+    for name, scene in scenes:
         with open(f"scenes/{name}.json", "w") as f:
             json.dump(scene, f, indent=1)
             f.write("\n")
