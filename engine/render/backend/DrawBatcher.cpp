@@ -12,13 +12,12 @@ bool DrawItem::sameState(const DrawItem& o) const {
          lightCount == o.lightCount && std::equal(lights, lights + lightCount, o.lights);
 }
 
-DrawBatcher::DrawBatcher() {
+DrawBatcher::DrawBatcher()
+    : vbo_(GL_ARRAY_BUFFER), ibo_(GL_ELEMENT_ARRAY_BUFFER), shadowVbo_(GL_ARRAY_BUFFER), shadowIbo_(GL_ELEMENT_ARRAY_BUFFER) {
   glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ibo_);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_.name());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_.name());
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
@@ -26,11 +25,9 @@ DrawBatcher::DrawBatcher() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
   glGenVertexArrays(1, &shadowVao_);
-  glGenBuffers(1, &shadowVbo_);
-  glGenBuffers(1, &shadowIbo_);
   glBindVertexArray(shadowVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadowIbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_.name());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadowIbo_.name());
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
   glBindVertexArray(0);
@@ -38,9 +35,7 @@ DrawBatcher::DrawBatcher() {
 
 DrawBatcher::~DrawBatcher() {
   const GLuint vaos[2] = {vao_, shadowVao_};
-  const GLuint bufs[4] = {vbo_, ibo_, shadowVbo_, shadowIbo_};
   glDeleteVertexArrays(2, vaos);
-  glDeleteBuffers(4, bufs);
 }
 
 void DrawBatcher::begin(const std::vector<Vertex>& lineVertices, const std::vector<uint32_t>& lineIndices) {
@@ -123,13 +118,11 @@ bool DrawBatcher::addCaster(const GpuMesh& mesh, const glm::mat4& model) {
 
 void DrawBatcher::upload() {
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(Vertex), vertices_.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices_.size() * sizeof(uint32_t), indices_.data(), GL_STREAM_DRAW);
+  vbo_.upload(vertices_.data(), vertices_.size() * sizeof(Vertex));
+  ibo_.upload(indices_.data(), indices_.size() * sizeof(uint32_t));
   glBindVertexArray(shadowVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
-  glBufferData(GL_ARRAY_BUFFER, shadowPositions_.size() * sizeof(glm::vec3), shadowPositions_.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, shadowIndices_.size() * sizeof(uint32_t), shadowIndices_.data(), GL_STREAM_DRAW);
+  shadowVbo_.upload(shadowPositions_.data(), shadowPositions_.size() * sizeof(glm::vec3));
+  shadowIbo_.upload(shadowIndices_.data(), shadowIndices_.size() * sizeof(uint32_t));
   glBindVertexArray(0);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/render/backend/MeshStore.h"
 #include "engine/render/backend/SceneShaders.h"
+#include "engine/render/backend/StreamBuffer.h"
 
 namespace halvaro::render {
 
@@ -68,7 +69,8 @@ class DrawBatcher {
   std::vector<glm::vec3> shadowPositions_;
   std::vector<uint32_t> shadowIndices_;
   std::vector<std::vector<const DrawItem*>> groups_;  // scratch
-  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, shadowVao_ = 0, shadowVbo_ = 0, shadowIbo_ = 0;
+  unsigned vao_ = 0, shadowVao_ = 0;
+  StreamBuffer vbo_, ibo_, shadowVbo_, shadowIbo_;
 };
 
 }  // namespace halvaro::render

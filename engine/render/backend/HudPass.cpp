@@ -37,6 +37,9 @@ void main() {
 )";
 }  // namespace
 
+HudPass::HudPass(TextureStore& textures)
+    : textures_(textures), vbo_(GL_ARRAY_BUFFER), ibo_(GL_ELEMENT_ARRAY_BUFFER) {}
+
 std::unique_ptr<HudPass> HudPass::create(TextureStore& textures, std::string* error) {
   std::unique_ptr<HudPass> p(new HudPass(textures));
   p->program_ = ShaderProgram::create("hud", kVertex, kFragment, error);
@@ -45,11 +48,9 @@ std::unique_ptr<HudPass> HudPass::create(TextureStore& textures, std::string* er
   p->uTex_ = p->program_->location("u_tex");
   p->uEncode_ = p->program_->location("u_encode");
   glGenVertexArrays(1, &p->vao_);
-  glGenBuffers(1, &p->vbo_);
-  glGenBuffers(1, &p->ibo_);
   glBindVertexArray(p->vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, p->vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p->ibo_);
+  glBindBuffer(GL_ARRAY_BUFFER, p->vbo_.name());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p->ibo_.name());
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(HudVertex), reinterpret_cast<void*>(offsetof(HudVertex, position)));
   glEnableVertexAttribArray(1);
@@ -60,11 +61,7 @@ std::unique_ptr<HudPass> HudPass::create(TextureStore& textures, std::string* er
   return p;
 }
 
-HudPass::~HudPass() {
-  glDeleteVertexArrays(1, &vao_);
-  glDeleteBuffers(1, &vbo_);
-  glDeleteBuffers(1, &ibo_);
-}
+HudPass::~HudPass() { glDeleteVertexArrays(1, &vao_); }
 
 void HudPass::draw(const HudBatch& batch, glm::ivec2 size) {
   if (batch.empty()) return;
@@ -78,10 +75,8 @@ void HudPass::draw(const HudBatch& batch, glm::ivec2 size) {
   glUniform1i(uTex_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, batch.vertices().size() * sizeof(HudVertex), batch.vertices().data(), GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, batch.indices().size() * sizeof(uint32_t), batch.indices().data(), GL_STREAM_DRAW);
+  vbo_.upload(batch.vertices().data(), batch.vertices().size() * sizeof(HudVertex));
+  ibo_.upload(batch.indices().data(), batch.indices().size() * sizeof(uint32_t));
   for (const HudCommand& c : batch.commands()) {
     if (c.indexCount == 0) continue;
     if (c.clipped) {

@@ -6,6 +6,7 @@
 
 #include "engine/render/backend/HudBatch.h"
 #include "engine/render/backend/ShaderProgram.h"
+#include "engine/render/backend/StreamBuffer.h"
 
 namespace halvaro::render {
 
@@ -17,11 +18,12 @@ class HudPass {
   void draw(const HudBatch& batch, glm::ivec2 size);
 
  private:
-  explicit HudPass(TextureStore& textures) : textures_(textures) {}
+  explicit HudPass(TextureStore& textures);
   TextureStore& textures_;
   std::unique_ptr<ShaderProgram> program_;
   int uScreen_ = -1, uTex_ = -1, uEncode_ = -1;
-  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+  unsigned vao_ = 0;
+  StreamBuffer vbo_, ibo_;
 };
 
 }  // namespace halvaro::render
