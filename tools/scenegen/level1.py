@@ -103,8 +103,10 @@ def level1():
     for o in keep:
         if o["name"] == "Ground":  # a kilometre of yard: nobody drives off its edge
             o["components"] = [{"type": "BoxCollider", "size": [1000, 1, 1000]}]
-        if o["name"] == "Meta" and not any(c["type"] == "MeshRenderer" for c in o["components"]):
-            goal_visual(o)
+        if o["name"] == "Meta":
+            o["position"] = [8, 0, 60]  # across the road, where the tow ends
+            if not any(c["type"] == "MeshRenderer" for c in o["components"]):
+                goal_visual(o)
         if o["name"] == "Choque" and not any(c["type"] == "MeshRenderer" for c in o["components"]):
             o["components"].append({"type": "MeshRenderer", "primitive": "box", "size": [6, 1.2, 0.6],
                                     "color": [250, 200, 20, 255], "texture": "hazard"})
