@@ -110,10 +110,10 @@ def indicator(name, pos, text):
 def lamp_indicator(name, pos, text, color):
     """A caption that always shows, and a round lamp beside it that the game switches."""
     return obj(name + "Caption", components=[
-        {"type": "RectTransform", "anchor": [0.5, 1], "pivot": [0.5, 1], "anchoredPosition": pos, "size": [80, 30]},
+        {"type": "RectTransform", "anchor": [0.5, 1], "pivot": [0.5, 1], "anchoredPosition": pos, "size": [104, 30]},
         {"type": "Image", "color": [16, 24, 36, 200], "cornerRadius": 6}], children=[
         obj("Caption", components=[{"type": "RectTransform", "anchor": [0, 0.5], "pivot": [0, 0.5],
-                                    "anchoredPosition": [4, 0], "size": [52, 30]},
+                                    "anchoredPosition": [6, 0], "size": [74, 30]},
                                    {"type": "Text", "text": text, "fontSize": 14, "color": [230, 230, 230, 255],
                                     "alignment": "left", "bold": True}]),
         obj(name, components=[{"type": "RectTransform", "anchor": [1, 0.5], "pivot": [1, 0.5],
@@ -224,10 +224,10 @@ def truck_panel():
             hud_text("Unit", [1, 0.5], [-6, -6], [40, 20], "km/h", 14)]),
         obj("Indicators", components=[{"type": "RectTransform", "anchor": [0.5, 1], "pivot": [0.5, 1],
                                        "anchoredPosition": [0, -120], "size": [440, 34]}], children=[
-            indicator("Lights", [-176, 0], "LIGHT"), indicator("Turn", [-88, 0], "TURN"),
-            indicator("Brake", [0, 0], "BRAKE"),
-            lamp_indicator("CanCouple", [88, 0], "HITCH", [72, 255, 76, 245]),
-            lamp_indicator("Coupled", [176, 0], "COUPLED", [255, 255, 255, 245])]),
+            indicator("Lights", [-200, 0], "LIGHT"), indicator("Turn", [-112, 0], "TURN"),
+            indicator("Brake", [-24, 0], "BRAKE"),
+            lamp_indicator("CanCouple", [76, 0], "HITCH", [72, 255, 76, 245]),
+            lamp_indicator("Coupled", [188, 0], "COUPLED", [255, 255, 255, 245])]),
     ] + drive_panel("Drive", "HoriManejoTr", "VertiManejoTr", "frenoTr", [
         touch("Couple", [1, 0], [-124, 20], [92, 92], {"type": "TouchButton", "buttonName": "Acoplado",
                                                       "label": "Couple"})]))
