@@ -47,17 +47,18 @@ bool Engine::loadSceneText(const std::string& name, const std::string& text, std
 void Engine::runFrame(float realDt) {
   ++frames_;
   realTime_ += realDt;
-  Scene* current = scene_.get();
-  Scene& scene = *current;
+  Scene& scene = *scene_;
   const float dt = realDt * timeScale_;  // the time scale applies here, and only here
 
-  // 1. Input: one capture per frame; edges are between this capture and the last.
+  // 1. Input: one capture per frame; edges are between this capture and the last. The
+  //    HUD turns this frame's touches into presses and control values before the
+  //    virtual controls take them in.
   input_.capture(realDt);
-  scene.controls().capture(input_, &bindings_);
-
-  // 2. UI presses of this frame (HUD, then scripted).
   scene.beginFrame(dt);
   if (uiHandler_) uiHandler_(*this);
+  scene.controls().capture(input_, &bindings_);
+
+  // 2. Scripted presses of this frame.
   for (auto& action : std::exchange(posted_, {})) action();
 
   // 3. Fixed steps from the accumulator, capped so a slow frame cannot snowball.

@@ -1,7 +1,8 @@
 // The public header of the engine core: a scene of objects and components, and
 // everything game code needs of the engine (input, UI model, sequences, time).
 //
-// A frame (Engine::runFrame) runs, top to bottom: input capture; UI presses; fixed steps
+// A frame (Engine::runFrame) runs, top to bottom: input capture (with the HUD's touches,
+// then the virtual controls); scripted presses; fixed steps
 // (components' onFixedUpdate, then systems: physics and its events); per-frame steps
 // (onStart once, then onUpdate); timed-sequence resumption; late steps; deferred
 // destruction; systems' frameEnd (drawing, sound); a requested scene load.
