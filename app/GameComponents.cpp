@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 
 #include "app/Options.h"
 #include "app/sandbox/SandboxComponents.h"

@@ -144,7 +144,7 @@ void Script::act(const Line& l, Engine& engine) {
   } else if (l.verb == "click") {
     const std::string* arg = l.args.size() > 1 ? &l.rest : nullptr;
     std::vector<Button*> matches;
-    if (Object* o = name.find('/') != std::string::npos || !scene.registry().find(name) ? scene.find(name) : nullptr)
+    if (Object* o = scene.find(name))  // a button's object path
       if (Button* b = o->getComponent<Button>()) matches.push_back(b);
     if (matches.empty())
       for (Button* b : scene.findComponents<Button>())
