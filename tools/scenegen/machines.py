@@ -62,21 +62,42 @@ def lamp(name, position, kind, color, on=False, **extra):
     return obj(name, position, [light, mesh("box", [0.18, 0.12, 0.05], color, emission=True, emissionColor=color)])
 
 
-def wheel_pair(prefix, side_x, z, radius, width, center_y, spring, damper, layer):
-    """A wheel collider object and its visual, for one side."""
-    names = []
-    wheels = []
-    for side, x in (("L", -side_x), ("R", side_x)):
-        wheels.append(obj(f"{prefix}{side}", (x, 0, z), [{
-            "type": "WheelCollider", "radius": radius, "mass": 60, "suspensionDistance": 0.3,
-            "center": [0, center_y, 0],
-            "suspensionSpring": {"spring": spring, "damper": damper, "targetPosition": 0.5},
-            "forwardFriction": {"extremumSlip": 0.4, "extremumValue": 1.0, "asymptoteSlip": 0.8,
-                                "asymptoteValue": 0.75, "stiffness": 1.0},
-            "sidewaysFriction": {"extremumSlip": 0.25, "extremumValue": 1.0, "asymptoteSlip": 0.5,
-                                 "asymptoteValue": 0.75, "stiffness": 1.0}}], layer=layer))
-        names.append(f"{prefix}{side}")
-    return wheels
+def road_lamps(front_z, rear_z, head_x, brake_x, turn_x, rear_y):
+    """Headlights, brake, reversing and turn-signal lamps of a road vehicle, left and right."""
+    lamps = []
+    for side, sign in (("L", -1), ("R", 1)):
+        lamps += [
+            lamp("Headlight" + side, (sign * head_x, 1.0, front_z), "spot", WHITE_LAMP, range=40, spotAngle=50,
+                 intensity=3),
+            lamp("Brake" + side, (sign * brake_x, rear_y, rear_z), "point", RED, range=4, intensity=1.5),
+            lamp("Reverse" + side, (sign * 0.8, rear_y, rear_z), "point", WHITE_LAMP, range=5, intensity=1.5),
+            lamp("TurnF" + side, (sign * turn_x, 1.05, front_z - 0.05), "point", AMBER, range=3, intensity=1.5),
+            lamp("TurnB" + side, (sign * turn_x, rear_y, rear_z), "point", AMBER, range=3, intensity=1.5),
+        ]
+    return lamps
+
+
+TYRE_GRIP = {
+    "forwardFriction": {"extremumSlip": 0.4, "extremumValue": 1.0, "asymptoteSlip": 0.8,
+                        "asymptoteValue": 0.75, "stiffness": 1.0},
+    "sidewaysFriction": {"extremumSlip": 0.25, "extremumValue": 1.0, "asymptoteSlip": 0.5,
+                         "asymptoteValue": 0.75, "stiffness": 1.0}}
+
+
+def axle_wheels(axles, track, radius, width, center_y, spring, damper, mass, layer, collider_name, visual_name,
+                grip=None):
+    """Wheel colliders and their visuals, left and right on each axle (key -> z). The names
+    come from collider_name(key, side) and visual_name(key, side)."""
+    wheels, visuals = [], []
+    for key, z in axles.items():
+        for side, x in (("L", -track), ("R", track)):
+            wheel = {"type": "WheelCollider", "radius": radius, "mass": mass, "suspensionDistance": 0.3,
+                     "center": [0, center_y, 0],
+                     "suspensionSpring": {"spring": spring, "damper": damper, "targetPosition": 0.5}}
+            wheel.update(grip or {})
+            wheels.append(obj(collider_name(key, side), (x, 0, z), [wheel], layer=layer))
+            visuals.append(wheel_visual(visual_name(key, side), x, z, radius, width, radius))
+    return wheels, visuals
 
 
 def wheel_visual(name, x, z, radius, width, y):
@@ -139,12 +160,9 @@ def truck():
     r, width, track = 0.5, 0.4, 1.02
     axles = {"F": 2.4, "B1": -1.0, "B2": -2.35}
     center_y = 0.78  # suspension centre above the wheel object's origin
-    wheels = []
-    visuals = []
-    for key, z in axles.items():
-        wheels += wheel_pair("WheelCol" + key, track, z, r, width, center_y, 160000, 14000, L)
-        for side, x in (("L", -track), ("R", track)):
-            visuals.append(wheel_visual("Wheel" + key + side, x, z, r, width, r))
+    wheels, visuals = axle_wheels(axles, track, r, width, center_y, 160000, 14000, 60, L,
+                                  lambda key, side: "WheelCol" + key + side, lambda key, side: "Wheel" + key + side,
+                                  grip=TYRE_GRIP)
     body = [
         part("Chassis", (0, 0.85, -0.2), "box", [1.1, 0.35, 6.6], DARK, L),
         part("Cab", (0, 2.15, 2.45), "roundedBox", [2.45, 2.3, 2.0], TRUCK_RED, L, cornerRadius=0.18),
@@ -158,20 +176,7 @@ def truck():
         obj("ExhaustL", (-1.05, 3.0, 0.75), [mesh("cylinder", [0.16, 2.2, 0.16], CHROME)]),
         obj("ExhaustR", (1.05, 3.0, 0.75), [mesh("cylinder", [0.16, 2.2, 0.16], CHROME)]),
     ]
-    lamps = [
-        lamp("HeadlightL", (-0.9, 1.0, 3.6), "spot", WHITE_LAMP, range=40, spotAngle=50, intensity=3),
-        lamp("HeadlightR", (0.9, 1.0, 3.6), "spot", WHITE_LAMP, range=40, spotAngle=50, intensity=3),
-        lamp("BrakeL", (-1.05, 0.95, -3.45), "point", RED, range=4, intensity=1.5),
-        lamp("BrakeR", (1.05, 0.95, -3.45), "point", RED, range=4, intensity=1.5),
-        lamp("ReverseL", (-0.8, 0.95, -3.45), "point", WHITE_LAMP, range=5, intensity=1.5),
-        lamp("ReverseR", (0.8, 0.95, -3.45), "point", WHITE_LAMP, range=5, intensity=1.5),
-        lamp("TurnFL", (-1.2, 1.0, 3.5), "point", AMBER, range=3, intensity=1.5),
-        lamp("TurnFR", (1.2, 1.0, 3.5), "point", AMBER, range=3, intensity=1.5),
-        lamp("TurnBL", (-1.2, 0.95, -3.45), "point", AMBER, range=3, intensity=1.5),
-        lamp("TurnBR", (1.2, 0.95, -3.45), "point", AMBER, range=3, intensity=1.5),
-    ]
-    for l in lamps:
-        l["position"] = list(l["position"])
+    lamps = road_lamps(front_z=3.6, rear_z=-3.45, head_x=0.9, brake_x=1.05, turn_x=1.2, rear_y=0.95)
     sounds = [sound("SwitchSound", "switch_click"), sound("TurnSound", "turn_signal", loop=True, volume=0.6),
               sound("RideSound", volume=0.7)]
     panel = truck_panel()
@@ -239,14 +244,8 @@ def trailer(truck_path, menu_path):
     r, width, track = 0.5, 0.4, 1.02
     axles = {"1": -3.3, "2": -4.6, "3": -5.9}
     center_y = 0.72
-    wheels, visuals = [], []
-    for key, z in axles.items():
-        for side, x in (("L", -track), ("R", track)):
-            wheels.append(obj(f"WheelCol{side}{key}", (x, 0, z), [{
-                "type": "WheelCollider", "radius": r, "mass": 60, "suspensionDistance": 0.3,
-                "center": [0, center_y, 0],
-                "suspensionSpring": {"spring": 140000, "damper": 12000, "targetPosition": 0.5}}], layer=L))
-            visuals.append(wheel_visual(f"Wheel{side}{key}", x, z, r, width, r))
+    wheels, visuals = axle_wheels(axles, track, r, width, center_y, 140000, 12000, 60, L,
+                                  lambda key, side: f"WheelCol{side}{key}", lambda key, side: f"Wheel{side}{key}")
     body = [
         obj("Bed", (0, 1.5, 0), [mesh("box", [2.5, 0.3, 12.0], STEEL), {"type": "BoxCollider", "size": [2.5, 0.3, 12.0]}],
             layer=LAYER_BED, tag="OnCargoTrailer"),
@@ -300,14 +299,8 @@ def carrier():
     r, width, track = 0.55, 0.45, 1.05
     axles = {"1": 2.9, "2": 1.5, "3": -2.6}
     center_y = 0.85
-    wheels, visuals = [], []
-    for key, z in axles.items():
-        for side, x in (("L", -track), ("R", track)):
-            wheels.append(obj(f"WheelCol{side}{key}", (x, 0, z), [{
-                "type": "WheelCollider", "radius": r, "mass": 80, "suspensionDistance": 0.3,
-                "center": [0, center_y, 0],
-                "suspensionSpring": {"spring": 260000, "damper": 22000, "targetPosition": 0.5}}], layer=L))
-            visuals.append(wheel_visual(f"Wheel{side}{key}", x, z, r, width, r))
+    wheels, visuals = axle_wheels(axles, track, r, width, center_y, 260000, 22000, 80, L,
+                                  lambda key, side: f"WheelCol{side}{key}", lambda key, side: f"Wheel{side}{key}")
     body = [
         part("Chassis", (0, 1.15, 0), "box", [2.3, 0.7, 8.6], GREY, L),
         part("Cab", (0, 2.05, 3.55), "roundedBox", [2.5, 1.5, 1.9], YELLOW, L, cornerRadius=0.15),
@@ -322,18 +315,7 @@ def carrier():
         part("OutriggerB", (0, 1.0, -4.0), "box", [2.55, 0.28, 0.35], YELLOW, L, collide=False, texture="hazard"),
         part("Bumper", (0, 0.75, 4.45), "box", [2.5, 0.3, 0.15], DARK, L, collide=False),
     ]
-    lamps = [
-        lamp("HeadlightL", (-0.95, 1.0, 4.55), "spot", WHITE_LAMP, range=40, spotAngle=50, intensity=3),
-        lamp("HeadlightR", (0.95, 1.0, 4.55), "spot", WHITE_LAMP, range=40, spotAngle=50, intensity=3),
-        lamp("BrakeL", (-1.1, 1.0, -4.32), "point", RED, range=4, intensity=1.5),
-        lamp("BrakeR", (1.1, 1.0, -4.32), "point", RED, range=4, intensity=1.5),
-        lamp("ReverseL", (-0.8, 1.0, -4.32), "point", WHITE_LAMP, range=5, intensity=1.5),
-        lamp("ReverseR", (0.8, 1.0, -4.32), "point", WHITE_LAMP, range=5, intensity=1.5),
-        lamp("TurnFL", (-1.22, 1.05, 4.5), "point", AMBER, range=3, intensity=1.5),
-        lamp("TurnFR", (1.22, 1.05, 4.5), "point", AMBER, range=3, intensity=1.5),
-        lamp("TurnBL", (-1.22, 1.0, -4.32), "point", AMBER, range=3, intensity=1.5),
-        lamp("TurnBR", (1.22, 1.0, -4.32), "point", AMBER, range=3, intensity=1.5),
-    ]
+    lamps = road_lamps(front_z=4.55, rear_z=-4.32, head_x=0.95, brake_x=1.1, turn_x=1.22, rear_y=1.0)
     sounds = [sound("SwitchSound", "switch_click"), sound("TurnSound", "turn_signal", loop=True, volume=0.6)]
     panel = obj("CanvasCompact", components=[{"type": "Canvas", "referenceSize": [800, 400], "sortOrder": 1,
                                               "enabled": False}], children=[
