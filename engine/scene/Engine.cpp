@@ -27,11 +27,11 @@ void Engine::addSystem(const std::string& section, SystemFactory factory) {
 bool Engine::loadScene(const std::string& name, std::string* error) {
   std::string text, file;
   if (!SceneLoader::readSceneFile(settings_.scenesDir, name, &text, &file, error)) return false;
-  return loadSceneText(file, text, error) ? true : false;
+  return loadSceneText(file, text, error);
 }
 
 bool Engine::loadSceneText(const std::string& name, const std::string& text, std::string* error) {
-  // The old scene goes first, so that nothing of it lives on in the new one.
+  // The new scene is built beside the old one, which stays when the file is refused.
   std::string sceneName = SceneLoader::sceneNameOf(name);
   auto fresh = std::make_unique<Scene>(*this, sceneName, registry_);
   for (auto& section : factoryOrder_) fresh->addSystem(factories_[section](*fresh));
