@@ -10,7 +10,7 @@ namespace halvaro {
 
 class Platform {
  public:
-  virtual ~Platform() = default;
+  virtual ~Platform();
   virtual void openUrl(const std::string& url);
   virtual void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -21,7 +21,9 @@ class Platform {
   bool headless = true;
 
  private:
+  void reapOpeners();
   std::vector<std::string> opened_;
+  std::vector<int> openers_;  // URL openers started and not yet finished
   bool quitRequested_ = false;
 };
 
