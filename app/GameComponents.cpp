@@ -11,6 +11,7 @@
 #include "cameras/CameraZKT.h"
 #include "cameras/SeguirCamera.h"
 #include "common/GameServices.h"
+#include "crane/HookStandIn.h"
 #include "missions/ControlCargaMeta.h"
 #include "missions/ControlVehiculoMeta.h"
 #include "missions/LevelsManagment.h"
@@ -68,8 +69,9 @@ void registerAllComponents(ComponentRegistry& r) {
   r.add<ZKTCompactCar>("ZKTCompactCar");
   r.add<ZKTTruckController>("ZKTTruckController");
   r.add<ZKTTrailer>("ZKTTrailer");
-  // Stand-ins for the crane, outriggers and hook until their own code lands.
+  // The crane; stand-ins for the outriggers and hook until their own code lands.
   r.add<ZKTCompactCrane>("ZKTCompactCrane");
+  r.add<HookStandIn>("HookStandIn");
   r.add<ZKTCompactSupport>("ZKTCompactSupport");
   r.add<ZKTCompactHook>("ZKTCompactHook");
   registerPhysicsComponents(r);

@@ -8,6 +8,8 @@ the sun. Writes scenes/Level1.json and scenes/DriveTest.json. Run from the proje
 """
 import json
 
+import crane
+
 PHYSICS = {"ignoreLayerPairs": [[10, n] for n in (0, 10, 11, 12, 13, 14, 15, 16)] + [[16, 11], [16, 13]]}
 RENDER = {"sky": {"zenith": [86, 150, 222, 255], "horizon": [200, 224, 240, 255]},
           "sun": {"direction": [-0.45, -0.8, 0.35], "intensity": 3.0},
@@ -189,6 +191,7 @@ if __name__ == "__main__":
     level = level1()
     scenes = [("Level1", level), ("DriveTest", drive_test(json.loads(json.dumps(level))))]
     scenes += [variant(level, *v) for v in VARIANTS]
+    scenes.append(("CraneTest", crane.crane_test_scene(scenes[1][1])))
     for name, scene in scenes:
         with open(f"scenes/{name}.json", "w") as f:
             json.dump(scene, f, indent=1)

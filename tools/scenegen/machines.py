@@ -9,6 +9,8 @@ own parts with "./" paths. Run from the project root: python3 tools/scenegen/mac
 import json
 import os
 
+import crane
+
 # Physics layers: trailers' coupling colliders, surfaces that accept loads, machines.
 LAYER_COUPLING, LAYER_BED, LAYER_TRAILER, LAYER_TRUCK, LAYER_CARRIER, LAYER_FIFTH_WHEEL = 10, 11, 13, 14, 15, 16
 
@@ -306,11 +308,6 @@ def carrier():
         part("Cab", (0, 2.05, 3.55), "roundedBox", [2.5, 1.5, 1.9], YELLOW, L, cornerRadius=0.15),
         part("CabGlass", (0, 2.3, 4.51), "box", [2.2, 0.7, 0.04], GLASS, L, collide=False),
         part("Deck", (0, 1.6, -1.4), "box", [2.5, 0.2, 5.6], DARK_YELLOW, L),
-        part("Turntable", (0, 1.95, -2.2), "cylinder", [2.0, 0.5, 2.0], YELLOW, L),
-        part("OperatorCab", (0.85, 2.6, -1.6), "roundedBox", [0.8, 1.1, 1.4], YELLOW, L, cornerRadius=0.1),
-        part("Boom1", (-0.25, 2.75, 1.0), "box", [0.75, 0.7, 8.4], YELLOW, L),
-        part("BoomHead", (-0.25, 2.75, 5.35), "box", [0.6, 0.6, 0.5], RED, L, collide=False),
-        part("BoomStand", (-0.25, 2.25, 2.6), "box", [0.5, 0.5, 0.3], DARK, L, collide=False),
         part("OutriggerF", (0, 1.0, 2.2), "box", [2.55, 0.28, 0.35], YELLOW, L, collide=False, texture="hazard"),
         part("OutriggerB", (0, 1.0, -4.0), "box", [2.55, 0.28, 0.35], YELLOW, L, collide=False, texture="hazard"),
         part("Bumper", (0, 0.75, 4.45), "box", [2.5, 0.3, 0.15], DARK, L, collide=False),
@@ -351,9 +348,9 @@ def carrier():
     children = body + wheels + visuals + lamps + sounds + [
         obj("LampMaterial", components=[{"type": "Material", "color": WHITE_LAMP, "emissionColor": WHITE_LAMP}]),
         obj("CenterOfMass", (0, 1.0, 0.4)),
-        obj("Hook", (-0.25, 2.3, 5.35), [{"type": "ZKTCompactHook"}]),
         panel]
-    return obj("Carrier", components=comps, children=children, layer=L)
+    carrier = obj("Carrier", components=comps, children=children, layer=L)
+    return crane.add_to_carrier(carrier, {"obj": obj, "mesh": mesh, "lamp": lamp, "layer": L})
 
 
 def write(name, prefab):

@@ -1,0 +1,85 @@
+// A fixture for the crane: the "CraneTest" scene loaded headless with the carrier
+// started, and helpers that work the crane through its controls as a player would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/GameComponents.h"
+#include "app/Options.h"
+#include "common/GameServices.h"
+#include "crane/HookStandIn.h"
+#include "crane/ZKTCompactCrane.h"
+#include "engine/render/Render.h"
+#include "engine/scene/ClassInfo.h"
+#include "engine/scene/Engine.h"
+#include "scene/MenuSceneSym.h"
+#include "vehicles/ZKTCompactCar.h"
+
+namespace halvaro::test {
+
+class CraneScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerAllComponents(registry);
+    EngineSettings settings;
+    settings.scenesDir = gameScenesDir();
+    engine = std::make_unique<Engine>(settings, registry);
+    Options headless;
+    headless.headless = true;
+    std::string err;
+    ASSERT_TRUE(installGameServices(*engine, gameDataDir() + "/settings.json", &err)) << err;
+    host = addAllSystems(*engine, headless, &err);
+    ASSERT_TRUE(host) << err;
+    ASSERT_TRUE(engine->loadScene("CraneTest", &err)) << err;
+    step();
+    scene().findComponent<MenuSceneSym>()->OnClick_Crane_Compact();
+    simulate(1.0f);
+  }
+
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine->runFrame(kDt);
+  }
+  void simulate(float seconds) { step(static_cast<int>(seconds / kDt + 0.5f)); }
+
+  Scene& scene() { return *engine->scene(); }
+  VirtualControls& controls() { return scene().controls(); }
+  ZKTCompactCrane& crane() { return *scene().findComponent<ZKTCompactCrane>(); }
+  ZKTCompactCar& car() { return *scene().findComponent<ZKTCompactCar>(); }
+  HookStandIn& hook() { return *scene().findComponent<HookStandIn>(); }
+  void key(Key k, bool down) { engine->input().raw().keys[k.code] = down; }
+
+  // One press of a virtual button: down for a frame, then up for a frame.
+  void tap(const char* button) {
+    controls().setScriptButton(button, true);
+    step();
+    controls().setScriptButton(button, false);
+    step();
+  }
+  void hold(const char* button, float seconds) {
+    controls().setScriptButton(button, true);
+    simulate(seconds);
+    controls().setScriptButton(button, false);
+  }
+  void axis(const char* name, float value, float seconds) {
+    controls().setScriptAxis(name, value);
+    simulate(seconds);
+    controls().setScriptAxis(name, 0);
+  }
+  void powerOn() { tap("PanelGrua"); }
+  // Powered, the cabin tilted past the slewing limit and the hook released.
+  void readyToWork() {
+    powerOn();
+    hold("CabinaUp", 3.0f);
+    hook().Release();
+    step();
+  }
+
+  static constexpr float kDt = 1.0f / 60.0f;
+  ComponentRegistry registry;
+  std::unique_ptr<RenderHost> host;  // declared before the engine: outlives its scenes
+  std::unique_ptr<Engine> engine;
+};
+
+}  // namespace halvaro::test
