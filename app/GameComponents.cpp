@@ -12,6 +12,7 @@
 #include "cameras/SeguirCamera.h"
 #include "common/GameServices.h"
 #include "crane/HookStandIn.h"
+#include "crane/LoadMomentReadout.h"
 #include "missions/ControlCargaMeta.h"
 #include "missions/ControlVehiculoMeta.h"
 #include "missions/LevelsManagment.h"
@@ -72,6 +73,7 @@ void registerAllComponents(ComponentRegistry& r) {
   // The crane; stand-ins for the outriggers and hook until their own code lands.
   r.add<ZKTCompactCrane>("ZKTCompactCrane");
   r.add<HookStandIn>("HookStandIn");
+  r.add<LoadMomentReadout>("LoadMomentReadout");
   r.add<ZKTCompactSupport>("ZKTCompactSupport");
   r.add<ZKTCompactHook>("ZKTCompactHook");
   registerPhysicsComponents(r);

@@ -175,37 +175,46 @@ def text(name, anchor, pos, size, value, font=16, color=TEXT, align="center", en
 
 
 def lamp_cell(name, x, caption):
-    return image(name + "Cell", [0, 0], [x, 6], [40, 40], [0, 0, 0, 0], children=[
-        image(name, [0.5, 1], [0, -2], [18, 18], [255, 255, 255, 255], "disc", enabled=False),
-        text("Caption", [0.5, 0], [0, 0], [40, 18], caption, 14)])
+    return image(name + "Cell", [0, 1], [x, -74], [36, 38], [0, 0, 0, 0], children=[
+        image(name, [0.5, 1], [0, 0], [16, 16], [255, 255, 255, 255], "disc", enabled=False),
+        text("Caption", [0.5, 0], [0, 0], [36, 18], caption, 14, enabled=False)])
 
 
 def crane_panel():
-    """Top-left: power lamp, slew dial with CENTER/NO, boom angle needle, boom length,
-    the three motion lamps. Everything but the frame shows only while powered."""
-    return image("CranePanel", [0, 1], [8, -8], [236, 132], PANEL, radius=8, enabled=False, children=[
-        image("Power", [0, 1], [8, -8], [18, 18], [255, 255, 255, 255], "disc", enabled=False),
-        text("PowerCaption", [0, 1], [30, -6], [70, 22], "CRANE", 14, align="left"),
-        image("SlewDial", [0, 1], [10, -34], [56, 56], [235, 235, 235, 255], "ring", enabled=False, children=[
-            image("Needle", [0.5, 0.5], [0, 0], [22, 44], [255, 196, 40, 255], "arrow", enabled=False)]),
-        text("SlewText", [0, 1], [2, -92], [72, 20], "CENTER", 14),
-        image("BoomDial", [0, 1], [84, -34], [56, 56], [235, 235, 235, 40], radius=4, enabled=False, children=[
-            image("Needle", [0, 0], [6, 6], [46, 6], [255, 196, 40, 255], pivot=[0, 0.5], enabled=False)]),
-        text("BoomCaption", [0, 1], [76, -92], [72, 20], "BOOM", 14),
-        text("Length", [0, 1], [150, -30], [80, 34], "0", 28),
-        text("LengthCaption", [0, 1], [150, -62], [80, 20], "LENGTH", 14),
-        lamp_cell("Slew", 104, "SLW"), lamp_cell("Tele", 148, "TEL"), lamp_cell("Lift", 192, "LIFT"),
+    """Top left, under the machine buttons: power lamp, slew dial with CENTER/NO, boom
+    angle dial, boom length reading and the three motion lamps. Shown while powered."""
+    boom_needle = image("Needle", [0.5, 0.5], [0, 0], [40, 40], [255, 196, 40, 255], "arrow", enabled=False)
+    return image("CranePanel", [0, 1], [8, -72], [252, 116], PANEL, radius=8, enabled=False, children=[
+        image("Power", [0, 1], [8, -6], [16, 16], [255, 255, 255, 255], "disc", enabled=False),
+        text("PowerCaption", [0, 1], [28, -4], [60, 20], "CRANE", 14, align="left", enabled=False),
+        image("SlewDial", [0, 1], [12, -26], [52, 52], [235, 235, 235, 255], "ring", enabled=False, children=[
+            image("Needle", [0.5, 0.5], [0, 0], [34, 34], [255, 196, 40, 255], "arrow", enabled=False)]),
+        text("SlewText", [0, 1], [2, -82], [72, 22], "CENTER", 14, enabled=False),
+        image("BoomDial", [0, 1], [78, -26], [52, 52], [235, 235, 235, 255], "ring", enabled=False, children=[
+            obj_rotated("Zero", -90, [boom_needle])]),
+        text("BoomCaption", [0, 1], [68, -82], [72, 22], "BOOM", 14, enabled=False),
+        text("Length", [0, 1], [150, -2], [96, 34], "0", 28, enabled=False),
+        text("LengthCaption", [0, 1], [150, -36], [96, 20], "LENGTH", 14, enabled=False),
+        lamp_cell("Slew", 140, "SLW"), lamp_cell("Tele", 176, "TEL"), lamp_cell("Lift", 212, "LIFT"),
     ])
 
 
+def obj_rotated(name, degrees, children):
+    """A full-size holder turned in the screen plane, so a child's own turn starts there."""
+    return {"name": name, "position": [0, 0, 0], "rotation": [0, 0, degrees],
+            "components": [{"type": "RectTransform", "anchor": [0.5, 0.5], "pivot": [0.5, 0.5],
+                            "anchoredPosition": [0, 0], "size": [52, 52]}], "children": children}
+
+
 def load_panel():
-    return image("LoadPanel", [1, 1], [-8, -8], [196, 132], PANEL, radius=8, enabled=False, children=[
-        text("Title", [0.5, 1], [0, -4], [180, 20], "LOAD MOMENT", 14),
-        text("Radius", [0, 1], [10, -26], [176, 22], "R 0.0 m", 16, align="left"),
-        text("Boom", [0, 1], [10, -48], [176, 22], "L 0.0 m  0 deg", 16, align="left"),
-        text("Load", [0, 1], [10, -70], [176, 22], "0.0 t / 0.0 t", 16, align="left"),
-        image("Bar", [0, 0], [10, 10], [176, 26], [40, 160, 60, 255], radius=4, children=[
-            text("Percent", [0.5, 0.5], [0, 0], [176, 26], "0 %", 18)]),
+    """Top right, under the pause button: radius, boom, load against its rating."""
+    return image("LoadPanel", [1, 1], [-8, -72], [212, 66], PANEL, radius=8, enabled=False, children=[
+        text("Radius", [0, 1], [8, -2], [96, 20], "R 0.0 m", 14, align="left", enabled=False),
+        text("Angle", [1, 1], [-8, -2], [96, 20], "0 deg", 14, align="right", enabled=False),
+        text("Boom", [0, 1], [8, -22], [96, 20], "L 0.0 m", 14, align="left", enabled=False),
+        text("Load", [1, 1], [-8, -22], [104, 20], "0.0 / 0.0 t", 14, align="right", enabled=False),
+        image("Bar", [0, 0], [8, 4], [196, 20], [40, 160, 60, 255], radius=4, enabled=False, children=[
+            text("Percent", [0.5, 0.5], [0, 0], [196, 20], "0 %", 16, enabled=False)]),
     ])
 
 
@@ -213,6 +222,25 @@ def info_strip():
     # Slides down from above the top edge; x is fixed at 135.786 by the crane.
     return image("InfoStrip", [0, 1], [135.786, 60], [528, 44], [200, 40, 30, 235], pivot=[0, 1], radius=8,
                  children=[text("Message", [0.5, 0.5], [0, 0], [516, 40], "", 18, enabled=False)])
+
+
+def readout_component(canvas):
+    P, Q = canvas + "/CranePanel", canvas + "/LoadPanel"
+    head = "./Crane/BoomPivot/BoomBase/Section1/Section2/Section3/Section4/BoomHead/HookPoint"
+    return {"type": "LoadMomentReadout", "crane": ".", "slewAxis": "./Crane", "boomPivot": "./Crane/BoomPivot",
+            "ropePoint": head, "ratedCapacity": RATED_CAPACITY,
+            "radiusText": Q + "/Radius", "boomText": Q + "/Boom", "angleText": Q + "/Angle", "loadText": Q + "/Load",
+            "percentText": Q + "/Bar/Percent", "percentBar": Q + "/Bar",
+            "captions": [P + "/PowerCaption", P + "/BoomCaption", P + "/LengthCaption", P + "/SlewCell/Caption",
+                         P + "/TeleCell/Caption", P + "/LiftCell/Caption", Q + "/Radius", Q + "/Angle", Q + "/Boom", Q + "/Load",
+                         Q + "/Bar/Percent"],
+            "frames": [Q + "/Bar"]}
+
+
+# Rated tonnes by working radius (metres), shaped like a compact 8 t truck crane's chart
+# on outriggers, over the front and sides.
+RATED_CAPACITY = [[2.5, 8.0], [3, 7.0], [4, 5.6], [5, 4.4], [6, 3.6], [8, 2.5], [10, 1.9], [12, 1.45],
+                  [14, 1.15], [16, 0.9], [18, 0.72], [20, 0.58], [22, 0.47], [24, 0.38], [26, 0.3], [28, 0.24]]
 
 
 def touch(name, anchor, pos, size, comp):
@@ -231,7 +259,7 @@ def panel_groups():
                                                            "label": "Cab up"}),
         touch("CabinDown", [1, 0], [-228, 20], [72, 64], {"type": "TouchButton", "buttonName": "CabinaDown",
                                                             "label": "Cab dn"}),
-        touch("SlewLeft", [1, 0], [-20, 124], [92, 64], {"type": "TouchButton", "buttonName": "RotIzq",
+        touch("SlewLeft", [1, 0], [-124, 124], [92, 56], {"type": "TouchButton", "buttonName": "RotIzq",
                                                            "label": "Slew"}),
     ]}
     pluma = {"name": "PanelPluma", "position": [0, 0, 0], "active": False, "children": [
@@ -274,12 +302,12 @@ def crane_component(canvas):
         "lightCrane": ["./Crane/Beacon1", "./Crane/Beacon2",
                        "./Crane/BoomPivot/BoomBase/Section1/Section2/Section3/Section4/BoomHead/WorkLight"],
         "speedLight": 0.5,
-        "panelCrane": [P + "/Power", P + "/SlewDial", P + "/SlewDial/Needle", P + "/BoomDial",
-                       P + "/BoomDial/Needle", P + "/SlewCell/Slew", P + "/TeleCell/Tele", P + "/LiftCell/Lift",
-                       canvas + "/LoadPanel", canvas + "/CranePanel"],
+        "panelCrane": [P, P + "/Power", P + "/SlewDial", P + "/SlewDial/Needle", P + "/BoomDial",
+                       P + "/BoomDial/Zero/Needle", P + "/SlewCell/Slew", P + "/TeleCell/Tele", P + "/LiftCell/Lift",
+                       canvas + "/LoadPanel"],
         "panelRot": P + "/SlewDial/Needle", "aR": P + "/SlewCell/Slew", "aF": P + "/TeleCell/Tele",
         "aU": P + "/LiftCell/Lift", "displayRot": P + "/SlewText", "distanceArrow": P + "/Length",
-        "powerCrane": P + "/Power", "arrowUpIm": P + "/BoomDial/Needle",
+        "powerCrane": P + "/Power", "arrowUpIm": P + "/BoomDial/Zero/Needle",
         "panelInfo": canvas + "/InfoStrip", "panelInfoText": canvas + "/InfoStrip/Message",
         "minPanelInfo": 60, "maxPanelInfo": -8, "speedOpenPanel": 240,
         "scriptC": ".", "hookC1": "./Hook",
@@ -330,6 +358,7 @@ def add_to_carrier(carrier, helpers):
     comps = carrier["components"]
     at = next(i for i, c in enumerate(comps) if c["type"] == "ZKTCompactCrane")
     comps[at] = crane_component("./CanvasCompact")
+    comps.insert(at + 1, readout_component("./CanvasCompact"))
     return carrier
 
 
