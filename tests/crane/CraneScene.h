@@ -20,7 +20,7 @@
 namespace halvaro::test {
 
 class CraneScene : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     registerAllComponents(registry);
     EngineSettings settings;
