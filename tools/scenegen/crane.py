@@ -109,7 +109,7 @@ def crane_objects(h):
         box("Box", (0, 0, BASE_LENGTH / 2), [bw, bh, BASE_LENGTH], SECTION_COLORS[0], collide=True),
         box("Stripe", (bw / 2 + 0.005, 0, BASE_LENGTH / 2), [0.02, 0.22, BASE_LENGTH * 0.8], DARK, texture="hazard"),
         obj("LengthMark", (0, HEAD_HOOK[1], retracted_head_z())),
-    ] + [rod(f"LiftRod{s}", (x - PIVOT_AT[0], LIFT_ROD_ON_BASE[0], LIFT_ROD_ON_BASE[1] - BASE_REAR), 2.1, 0.13)
+    ] + [rod(f"LiftRod{s}", (x - PIVOT_AT[0], LIFT_ROD_ON_BASE[0], LIFT_ROD_ON_BASE[1]), 2.1, 0.13)
          for s, x in zip("LR", LIFT_X)] + inner)
     pivot = obj("BoomPivot", PIVOT_AT, children=[base])
 
