@@ -108,6 +108,9 @@ std::unique_ptr<RenderHost> addAllSystems(Engine& engine, const Options& options
                                               : RenderHostSettings::Mode::Headless;
   display.size = {options.width, options.height};
   display.dataDir = gameDataDir();
+#ifdef __EMSCRIPTEN__
+  display.quitOnEscape = false;  // a page is left by closing its tab
+#endif
   std::unique_ptr<RenderHost> host = RenderHost::create(display, error);
   if (!host) return nullptr;
   if (!options.headless) host->setDrawEveryFrame(true);

@@ -1,7 +1,6 @@
 // The game binary: options, the engine, the first scene, and the run, headless with
 // a fixed frame time or in a window.
 #include <algorithm>
-#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <iostream>
@@ -10,10 +9,14 @@
 #include "app/Options.h"
 #include "common/GameServices.h"
 #include "engine/scene/ClassInfo.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Inspector.h"
 #include "engine/scene/Script.h"
 #include "engine/render/Render.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/BrowserPlatform.h"
+#endif
 
 using namespace halvaro;
 
@@ -86,29 +89,38 @@ int runHeadless(Engine& engine, RenderHost& host, const Options& opt) {
   return status;
 }
 
-// The window's loop: real frame times (capped at 0.1 s), until the window closes,
-// Escape is pressed or the game quits.
-int runWindow(Engine& engine, RenderHost& host, const Options& opt) {
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
+// What a run owns, on the heap: in the browser the frame loop outlives main's stack.
+struct Run {
+  Options opt;
+  ComponentRegistry registry;
+  std::unique_ptr<RenderHost> host;  // the display outlives the engine's scenes
+  std::unique_ptr<Engine> engine;
   long frame = 0;
-  while (!host.quitRequested() && !engine.platform().quitRequested()) {
-    auto now = Clock::now();
-    float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-    last = now;
+};
+
+// The window's loop: real frame times, until the window closes, Escape is pressed
+// or the game quits (in the browser: until the tab goes).
+int runWindow(std::shared_ptr<Run> run) {
+  runMainLoop([run](float dt) {
+    Engine& engine = *run->engine;
+    RenderHost& host = *run->host;
+    const Options& opt = run->opt;
+    if (host.quitRequested() || engine.platform().quitRequested()) return false;
     host.beginFrame(engine);
     engine.runFrame(dt);
-    if (!opt.screenshot.empty() && ++frame == std::max(opt.frames, 2L)) writeScreenshot(host, opt);
+    ++run->frame;
+    if (!opt.screenshot.empty() && run->frame == std::max(opt.frames, 2L)) writeScreenshot(host, opt);
     host.endFrame();
-    if (opt.frames >= 0 && frame >= opt.frames) break;
-  }
-  return printResults(engine, opt);
+    return opt.frames < 0 || run->frame < opt.frames;
+  });
+  return printResults(*run->engine, run->opt);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options opt;
+  auto run = std::make_shared<Run>();
+  Options& opt = run->opt;
   std::string err;
   if (!parseOptions(argc, argv, &opt, &err)) {
     std::cerr << "halvaro: " << err << "\n";
@@ -119,31 +131,34 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  ComponentRegistry registry;
-  registerAllComponents(registry);
+  registerAllComponents(run->registry);
   EngineSettings settings;
   settings.scenesDir = opt.scenesDir.empty() ? gameScenesDir() : opt.scenesDir;
   settings.prefsFile = (opt.dataDir.empty() ? defaultDataDir() : opt.dataDir) + "/prefs.json";
   settings.bindingsFile = gameDataDir() + "/bindings.json";
-  std::unique_ptr<RenderHost> host;  // the display outlives the engine's scenes
-  Engine engine(settings, registry);
+  run->engine = std::make_unique<Engine>(settings, run->registry);
+  Engine& engine = *run->engine;
+  std::string first = opt.scene.empty() ? "MainMenu" : opt.scene;
+#ifdef __EMSCRIPTEN__
+  // A page cannot close itself: quitting goes back to the first scene.
+  if (!opt.headless) engine.setPlatform(std::make_unique<BrowserPlatform>([e = &engine, first] { e->requestScene(first); }));
+#endif
   engine.platform().headless = opt.headless;
   // The game's settings (store, e-mail, advertising), checked before the first scene.
   if (!installGameServices(engine, gameDataDir() + "/settings.json", &err)) {
     std::cerr << "halvaro: " << err << "\n";
     return 2;
   }
-  host = addAllSystems(engine, opt, &err);
-  if (!host) {
+  run->host = addAllSystems(engine, opt, &err);
+  if (!run->host) {
     std::cerr << "halvaro: " << err << (opt.headless ? "" : " (try --headless)") << "\n";
     return 1;
   }
 
-  std::string first = opt.scene.empty() ? "MainMenu" : opt.scene;
   if (!engine.loadScene(first, &err)) {
     std::cerr << "halvaro: " << err << "\n";
     return 2;
   }
-  if (opt.headless) return runHeadless(engine, *host, opt);
-  return runWindow(engine, *host, opt);
+  if (opt.headless) return runHeadless(engine, *run->host, opt);
+  return runWindow(std::move(run));
 }

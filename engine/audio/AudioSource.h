@@ -60,10 +60,13 @@ class AudioSource : public Component {
   // Once a frame, from the audio system: active-state changes, clip, loop, position.
   void frameEnd();
 
-  BoundedFloat<0.0f, 1.0f> volume_{1};
-  BoundedFloat<1.0f / 64, 16.0f> pitch_{1};
-  BoundedFloat<0.01f, 1e5f> minDistance_{5};    // metres: full volume up to here (spatial)
-  BoundedFloat<0.01f, 1e5f> maxDistance_{200};  // metres: no quieter beyond here
+  struct VolumeRange { static constexpr float min = 0, max = 1; };
+  struct PitchRange { static constexpr float min = 1.0f / 64, max = 16; };
+  struct DistanceRange { static constexpr float min = 0.01f, max = 1e5f; };  // metres
+  BoundedFloat<VolumeRange> volume_{1};
+  BoundedFloat<PitchRange> pitch_{1};
+  BoundedFloat<DistanceRange> minDistance_{5};    // metres: full volume up to here (spatial)
+  BoundedFloat<DistanceRange> maxDistance_{200};  // metres: no quieter beyond here
   std::shared_ptr<AudioOutput> output_;         // declared before voice_: outlives it
   std::unique_ptr<audio::AudioSource> voice_;
   AudioSystem* system_ = nullptr;

@@ -1,5 +1,9 @@
-// A scene-file number that must lie in [Min, Max]: the scene loader refuses any
-// other value, naming the field ("expected a number in 0..1, not 1.5").
+// A scene-file number that must lie in [Range::min, Range::max]: the scene loader
+// refuses any other value, naming the field ("expected a number in 0..1, not 1.5").
+// The range is a type (float template arguments do not compile with every compiler):
+//
+//   struct UnitRange { static constexpr float min = 0, max = 1; };
+//   BoundedFloat<UnitRange> volume_{1};
 #pragma once
 
 #include <cstdio>
@@ -9,20 +13,22 @@
 
 namespace halvaro {
 
-template <float Min, float Max>
+template <typename Range>
 struct BoundedFloat {
+  static constexpr float Min = Range::min, Max = Range::max;
   float value = Min;
 };
 
-template <float Min, float Max>
-struct FieldTraits<BoundedFloat<Min, Max>> {
+template <typename Range>
+struct FieldTraits<BoundedFloat<Range>> {
+  static constexpr float Min = Range::min, Max = Range::max;
   static constexpr bool requiredByDefault = false;
   static std::string typeName() {
     char buf[64];
     std::snprintf(buf, sizeof buf, "number in %g..%g", double(Min), double(Max));
     return buf;
   }
-  static std::string read(const Json& j, BoundedFloat<Min, Max>& v, LoadContext&) {
+  static std::string read(const Json& j, BoundedFloat<Range>& v, LoadContext&) {
     if (!j.is_number()) return "expected a " + typeName();
     double d = j.get<double>();
     if (!(d >= Min && d <= Max)) {
@@ -33,7 +39,7 @@ struct FieldTraits<BoundedFloat<Min, Max>> {
     v.value = float(d);
     return "";
   }
-  static Json write(const BoundedFloat<Min, Max>& v) { return v.value; }
+  static Json write(const BoundedFloat<Range>& v) { return v.value; }
 };
 
 }  // namespace halvaro

@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include "engine/scene/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/Browser.h"
+#endif
 
 namespace halvaro {
 
@@ -85,6 +88,9 @@ bool Prefs::save() const {
     fs::remove(tmp, ec);
     Log::error("stored settings could not be saved to " + file_);
   }
+#ifdef __EMSCRIPTEN__
+  if (ok) web::persistStoredFiles();  // the browser keeps files only once written through
+#endif
   return ok;
 }
 

@@ -1,8 +1,12 @@
 #include "engine/platform/ShareSheet.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/Browser.h"
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cassert>
 
@@ -21,6 +25,7 @@ const std::map<std::string, std::string> kIntentStatics = {
     {"EXTRA_TEXT", "android.intent.extra.TEXT"},
 };
 
+#ifndef __EMSCRIPTEN__
 bool pipeInto(const char* const argv[], const std::string& text) {
   int fds[2];
   if (pipe(fds) != 0) return false;
@@ -47,15 +52,20 @@ bool pipeInto(const char* const argv[], const std::string& text) {
   waitpid(pid, &status, 0);  // the clipboard tools hand the text to a child of their own and return
   return written == text.size() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 }  // namespace
 
 bool copyToSystemClipboard(const std::string& text) {
+#ifdef __EMSCRIPTEN__
+  return web::shareText(text);  // the phone's share sheet, where the browser has one
+#else
   const char* xclip[] = {"xclip", "-selection", "clipboard", nullptr};
   const char* wlcopy[] = {"wl-copy", nullptr};
   const char* xsel[] = {"xsel", "--clipboard", "--input", nullptr};
   for (const char* const* argv : {xclip, wlcopy, xsel})
     if (pipeInto(argv, text)) return true;
   return false;
+#endif
 }
 
 ShareSheet::PlatformObject* ShareSheet::object(Handle h) {

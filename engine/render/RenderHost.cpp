@@ -20,7 +20,9 @@ void applyWindowInput(const render::WindowInput& in, RawInput* raw) {
   raw->pointer = Vec2(in.pointer.x, in.framebufferSize.y - in.pointer.y);  // the core counts from the bottom
   raw->scroll += in.scroll.y;
   raw->fingers.clear();
-  if (in.mouseButtons[0]) raw->fingers.push_back({0, raw->pointer});  // the mouse is one finger
+  for (const render::WindowInput::TouchPoint& t : in.touches)
+    raw->fingers.push_back({t.id, Vec2(t.position.x, in.framebufferSize.y - t.position.y)});
+  if (in.touches.empty() && in.mouseButtons[0]) raw->fingers.push_back({0, raw->pointer});  // the mouse is one finger
   raw->gamepad.connected = in.gamepad.connected;
   for (size_t a = 0; a < raw->gamepad.axes.size() && a < in.gamepad.axes.size(); ++a) raw->gamepad.axes[a] = in.gamepad.axes[a];
   for (size_t b = 0; b < raw->gamepad.buttons.size() && b < in.gamepad.buttons.size(); ++b)

@@ -44,5 +44,32 @@ TEST(RenderHostTest, WindowInputBecomesTheCoresRawInputWithTheMouseAsOneFinger) 
   EXPECT_FLOAT_EQ(input.axis("Mouse ScrollWheel"), 0);
 }
 
+TEST(RenderHostTest, ReportedTouchesAreTheFingersAndTheMouseIsNoneOfThem) {
+  render::WindowInput w;
+  w.framebufferSize = {1688, 780};
+  w.mouseButtons = {true, false, false};  // a browser's first touch also moves the mouse
+  w.touches = {{7, {100, 700}}, {3, {1500, 80}}};
+
+  Input input;
+  applyWindowInput(w, &input.raw());
+  input.capture(1 / 60.0f);
+  ASSERT_EQ(input.touchCount(), 2) << "two thumbs at once, and no third finger from the mouse";
+  EXPECT_EQ(input.touches()[0].fingerId, 7);
+  EXPECT_EQ(input.touches()[0].position, Vec2(100, 80)) << "the core counts from the bottom";
+  EXPECT_EQ(input.touches()[1].fingerId, 3);
+  EXPECT_EQ(input.touches()[1].position, Vec2(1500, 700));
+
+  w.touches = {{3, {1490, 90}}};  // the first thumb lifts, the second moves
+  applyWindowInput(w, &input.raw());
+  input.capture(1 / 60.0f);
+  int moved = 0, ended = 0;
+  for (const Touch& t : input.touches()) {
+    if (t.fingerId == 3 && t.phase == TouchPhase::Moved) ++moved;
+    if (t.fingerId == 7 && t.phase == TouchPhase::Ended) ++ended;
+  }
+  EXPECT_EQ(moved, 1);
+  EXPECT_EQ(ended, 1);
+}
+
 }  // namespace
 }  // namespace halvaro

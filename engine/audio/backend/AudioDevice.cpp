@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/alext.h>  // the loopback device, for tests (the browser's OpenAL has none)
+#endif
 
 #include <cassert>
 
@@ -33,6 +35,10 @@ AudioDevice::AudioDevice(const AudioDeviceSettings& settings) : settings_(settin
 
   std::vector<ALCint> attributes;
   if (settings.output == Output::Loopback) {
+#ifdef __EMSCRIPTEN__
+    error_ = "OpenAL loopback is not available in the browser; running without sound";
+    return;
+#else
     assert(settings.loopbackChannels == 1 || settings.loopbackChannels == 2);
     assert(settings.loopbackRate >= 8000 && settings.loopbackRate <= 192000);
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
@@ -61,6 +67,7 @@ AudioDevice::AudioDevice(const AudioDeviceSettings& settings) : settings_(settin
     attributes = {ALC_FORMAT_CHANNELS_SOFT, channels, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                   ALC_FREQUENCY, settings.loopbackRate, ALC_HRTF_SOFT, ALC_FALSE,
                   ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE};
+#endif
   } else {
     const char* name = settings.deviceName.empty() ? nullptr : settings.deviceName.c_str();
     device_ = alcOpenDevice(name);
@@ -122,7 +129,9 @@ void AudioDevice::render(float* interleaved, int frames) {
   assert(loopback_ && context_ && "render() needs an open loopback device");
   assert(frames >= 0);
   makeCurrent();
+#ifndef __EMSCRIPTEN__
   reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderSamples_)(dev(device_), interleaved, frames);
+#endif
 }
 
 std::vector<float> AudioDevice::render(int frames) {

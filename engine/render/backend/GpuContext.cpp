@@ -1,5 +1,7 @@
 #include "engine/render/backend/GpuContext.h"
 
+#include "engine/render/backend/ImageIo.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
@@ -266,17 +268,7 @@ ImageData GpuContext::readPixels() {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, s.x, s.y, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
   glBindFramebuffer(GL_FRAMEBUFFER, impl_->headless ? impl_->drawFbo : 0);
-  // GL rows run from the bottom; images from the top.
-  const size_t row = static_cast<size_t>(s.x) * 4;
-  std::vector<uint8_t> tmp(row);
-  for (int y = 0; y < s.y / 2; ++y) {
-    uint8_t* a = &img.rgba[y * row];
-    uint8_t* b = &img.rgba[(s.y - 1 - y) * row];
-    std::memcpy(tmp.data(), a, row);
-    std::memcpy(a, b, row);
-    std::memcpy(b, tmp.data(), row);
-  }
-  for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+  flipRowsOpaque(&img);
   return img;
 }
 

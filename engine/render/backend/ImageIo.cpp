@@ -47,4 +47,17 @@ bool writePng(const std::string& path, const ImageData& image, std::string* erro
   return true;
 }
 
+void flipRowsOpaque(ImageData* image) {
+  const size_t row = static_cast<size_t>(image->width) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < image->height / 2; ++y) {
+    uint8_t* a = &image->rgba[y * row];
+    uint8_t* b = &image->rgba[(image->height - 1 - y) * row];
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+  for (size_t i = 3; i < image->rgba.size(); i += 4) image->rgba[i] = 255;
+}
+
 }  // namespace halvaro::render

@@ -1,6 +1,6 @@
-// What the window reports each frame: keys by name, pointer, wheel, gamepad. The
-// mouse stands in for one touch (GLFW reports no touches). The engine core reads it
-// once a frame.
+// What the window reports each frame: keys by name, pointer, touches, wheel, gamepad.
+// Where the window reports no touches (GLFW), the mouse stands in for one. The engine
+// core reads it once a frame.
 #pragma once
 
 #include <array>
@@ -32,6 +32,11 @@ struct WindowInput {
   bool pointerInside = false;
   glm::vec2 scroll{0, 0};              // wheel steps since the last poll; y > 0 away from the user
   std::vector<uint32_t> typed;         // characters typed since the last poll (Unicode)
+  struct TouchPoint {
+    int id;
+    glm::vec2 position;                // framebuffer pixels from the top-left
+  };
+  std::vector<TouchPoint> touches;     // fingers down (the browser's; GLFW reports none)
   GamepadInput gamepad;
   glm::ivec2 framebufferSize{0, 0};    // pixels
   glm::ivec2 windowSize{0, 0};         // screen coordinates (smaller on high-DPI screens)
