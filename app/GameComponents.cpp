@@ -11,6 +11,7 @@
 #include "cameras/CameraZKT.h"
 #include "cameras/SeguirCamera.h"
 #include "common/GameServices.h"
+#include "crane/CraneSound.h"
 #include "crane/HookStandIn.h"
 #include "crane/LoadMomentReadout.h"
 #include "missions/ControlCargaMeta.h"
@@ -74,6 +75,7 @@ void registerAllComponents(ComponentRegistry& r) {
   r.add<ZKTCompactCrane>("ZKTCompactCrane");
   r.add<HookStandIn>("HookStandIn");
   r.add<LoadMomentReadout>("LoadMomentReadout");
+  r.add<CraneSound>("CraneSound");
   r.add<ZKTCompactSupport>("ZKTCompactSupport");
   r.add<ZKTCompactHook>("ZKTCompactHook");
   registerPhysicsComponents(r);

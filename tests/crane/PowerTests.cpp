@@ -1,5 +1,6 @@
 #include "CraneScene.h"
 #include "common/Common.h"
+#include "crane/CraneSound.h"
 
 namespace halvaro::test {
 
@@ -141,6 +142,33 @@ TEST_F(CraneScene, EveryCraneMotionCallsForTheWorkingPitch) {
     simulate(4);
     EXPECT_NEAR(engineSound.pitch(), idle, 0.02f) << axisName << ": the carrier pulls it back when work stops";
   }
+}
+
+TEST_F(CraneScene, PumpRunsWhileAnyMotionRunsAndTheSlewHumOnlyWhileTurning) {
+  readyToWork();
+  CraneSound& sound = *scene().findComponent<CraneSound>();
+  struct Case {
+    const char* control;
+    bool isAxis, hums;
+  };
+  for (Case k : {Case{"HorCrane", true, true}, Case{"HorEnSal", true, false}, Case{"OutBrazo", true, false},
+                 Case{"CabinaDown", false, false}}) {
+    if (k.isAxis) controls().setScriptAxis(k.control, 1);
+    else controls().setScriptButton(k.control, true);
+    step(10);
+    EXPECT_TRUE(sound.pumping) << k.control;
+    EXPECT_EQ(sound.slewing, k.hums) << k.control;
+    if (k.isAxis) controls().setScriptAxis(k.control, 0);
+    else controls().setScriptButton(k.control, false);
+    step(2);
+    EXPECT_FALSE(sound.pumping) << k.control << ": the pump stops with the last motion";
+    EXPECT_FALSE(sound.slewing) << k.control;
+  }
+  controls().setScriptAxis("OutBrazo", -1);  // held on with the boom down on its rest: nothing moves
+  simulate(1);
+  ASSERT_FLOAT_EQ(crane().arrowUp_Float, crane().minValuearrowUp);
+  EXPECT_FALSE(sound.pumping);
+  controls().setScriptAxis("OutBrazo", 0);
 }
 
 }  // namespace halvaro::test

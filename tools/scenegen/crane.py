@@ -142,6 +142,9 @@ def crane_objects(h):
         h["lamp"]("Beacon1", (-0.9, 1.12, -1.9), "point", AMBER, range=6, intensity=2),
         h["lamp"]("Beacon2", (0.9, 1.12, -1.9), "point", AMBER, range=6, intensity=2),
         pivot, rail,
+        obj("PumpSound", (0, 0.4, -1.2), [{"type": "AudioSource", "clip": "hydraulic_pump", "loop": True,
+                                            "volume": 0.45}]),
+        obj("SlewSound", (0, 0.1, 0), [{"type": "AudioSource", "clip": "slew_hum", "loop": True, "volume": 0.5}]),
     ] + [barrel(f"LiftBarrel{s}", (x, LIFT_BARREL_AT[0], LIFT_BARREL_AT[1]), 2.1, 0.22) for s, x in zip("LR", LIFT_X)])
     ring = obj("SlewRing", RING_AT, [mesh("cylinder", [2.1, 0.2, 2.1], DARK)], layer=L)
     stand = obj("BoomStand", STAND_AT, children=[
@@ -359,6 +362,8 @@ def add_to_carrier(carrier, helpers):
     at = next(i for i, c in enumerate(comps) if c["type"] == "ZKTCompactCrane")
     comps[at] = crane_component("./CanvasCompact")
     comps.insert(at + 1, readout_component("./CanvasCompact"))
+    comps.insert(at + 2, {"type": "CraneSound", "crane": ".", "pumpSound": "./Crane/PumpSound",
+                          "slewSound": "./Crane/SlewSound", "pumpStop": "pump_stop"})
     return carrier
 
 

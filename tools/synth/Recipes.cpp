@@ -105,6 +105,43 @@ Samples hydraulicPump(int rate) {
   return out;
 }
 
+// The pump coming off load: the whine falls an octave as the motor unloads, and the
+// relief valve shuts with a knock.
+Samples pumpStop(int rate) {
+  Samples out = silence(rate, 0.5);
+  Noise oil(111);
+  Biquad hiss = Biquad::bandpass(1800, 0.8, rate);
+  double phase = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    double t = double(i) / rate;
+    phase += (440 * (0.5 + 0.5 * std::exp(-t / 0.12))) / rate;
+    double whine = std::sin(kTwoPi * phase) + 0.45 * std::sin(2 * kTwoPi * phase) + 0.2 * std::sin(3 * kTwoPi * phase);
+    double env = std::exp(-t / 0.15);
+    out[i] = float(env * (0.5 * whine + 0.35 * hiss(oil.next())));
+  }
+  addPing(out, rate, 0.04, 0.5, 180, 0.03);  // relief valve seating
+  addBurst(out, rate, 0.04, 0.3, 112, Biquad::lowpass(2500, 0.7, rate), 0.004);
+  fadeEdges(out, rate, 0.002, 0.1);
+  normalise(out, 0.5f);
+  return out;
+}
+
+// The slewing ring turning: the drive's 110 Hz gear hum with its 22 Hz tooth beat and
+// a low rumble of the rollers.
+Samples slewHum(int rate) {
+  size_t n = size_t(rate);
+  Samples out(n, 0.0f);
+  Samples rumble = loopNoise(n, 121, Biquad::lowpass(160, 0.8, rate));
+  for (size_t i = 0; i < n; ++i) {
+    double t = double(i) / rate;
+    double mesh = 1 + 0.4 * std::sin(kTwoPi * 22 * t);
+    double hum = std::sin(kTwoPi * 110 * t) + 0.5 * std::sin(kTwoPi * 220 * t) + 0.25 * std::sin(kTwoPi * 330 * t);
+    out[i] = float(mesh * 0.4 * hum + 0.6 * rumble[i]);
+  }
+  normalise(out, 0.45f);
+  return out;
+}
+
 Samples switchClick(int rate) {
   Samples out = silence(rate, 0.06);
   addBurst(out, rate, 0.0, 0.8, 61, Biquad::highpass(2000, 0.7, rate), 0.0015);
@@ -223,6 +260,8 @@ const std::vector<Recipe>& recipes() {
       {"engine", true, "diesel at idle: 36 Hz firing with harmonics and a 6 Hz cylinder beat", engineLoop},
       {"engine_stop", false, "firings slowing to a halt, the block rocking back", engineStop},
       {"hydraulic_pump", true, "gear-pump whine at 440 Hz with oil hiss", hydraulicPump},
+      {"pump_stop", false, "pump whine falling as it unloads, the relief valve knocking shut", pumpStop},
+      {"slew_hum", true, "slewing drive: 110 Hz gear hum, 22 Hz tooth beat, roller rumble", slewHum},
       {"switch_click", false, "a toggle switch flipped", switchClick},
       {"turn_signal", true, "flasher relay, tick and tock in one 0.6 s blink", turnSignal},
       {"coupling_clunk", false, "fifth-wheel jaw closing: a thump and ringing steel", couplingClunk},
