@@ -1,0 +1,83 @@
+// One frame of the crane component: its per-frame step (all six steps and the power
+// switch) and its late step (three cylinder pairs), with the crane powered and slewing,
+// telescoping and raising at once, in the crane test scene. BM_CraneReadout adds the
+// load-moment readout's frame.
+#include <benchmark/benchmark.h>
+
+#include "app/GameComponents.h"
+#include "app/Options.h"
+#include "common/GameServices.h"
+#include "crane/HookStandIn.h"
+#include "crane/LoadMomentReadout.h"
+#include "crane/ZKTCompactCrane.h"
+#include "engine/render/Render.h"
+#include "engine/scene/ClassInfo.h"
+#include "engine/scene/Engine.h"
+#include "scene/MenuSceneSym.h"
+
+using namespace halvaro;
+
+namespace {
+
+struct WorkingCrane {
+  ComponentRegistry registry;
+  std::unique_ptr<RenderHost> host;  // outlives the engine's scenes
+  std::unique_ptr<Engine> engine;
+  ZKTCompactCrane* crane = nullptr;
+  LoadMomentReadout* readout = nullptr;
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  explicit WorkingCrane(benchmark::State& state) {
+    registerAllComponents(registry);
+    EngineSettings settings;
+    settings.scenesDir = gameScenesDir();
+    engine = std::make_unique<Engine>(settings, registry);
+    Options headless;
+    headless.headless = true;
+    std::string err;
+    installGameServices(*engine, gameDataDir() + "/settings.json", &err);
+    host = addAllSystems(*engine, headless, &err);
+    if (!engine->loadScene("CraneTest", &err)) {
+      state.SkipWithError(err.c_str());
+      return;
+    }
+    Scene& scene = *engine->scene();
+    frames(1);
+    scene.findComponent<MenuSceneSym>()->OnClick_Crane_Compact();
+    frames(60);
+    scene.controls().setScriptButton("PanelGrua", true);
+    frames(1);
+    scene.controls().setScriptButton("PanelGrua", false);
+    scene.controls().setScriptButton("CabinaUp", true);
+    frames(240);
+    scene.controls().setScriptButton("CabinaUp", false);
+    scene.findComponent<HookStandIn>()->Release();
+    for (const char* axis : {"HorCrane", "HorEnSal", "OutBrazo"}) scene.controls().setScriptAxis(axis, 1);
+    frames(2);
+    crane = scene.findComponent<ZKTCompactCrane>();
+    readout = scene.findComponent<LoadMomentReadout>();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine->runFrame(kDt);
+  }
+};
+
+}  // namespace
+
+static void BM_CraneStep(benchmark::State& state) {
+  WorkingCrane w(state);
+  if (!w.crane) return;
+  for (auto _ : state) {
+    w.crane->onUpdate(WorkingCrane::kDt);
+    w.crane->onLateUpdate(WorkingCrane::kDt);
+  }
+  state.SetLabel("slewing, telescoping and raising");
+}
+BENCHMARK(BM_CraneStep)->Unit(benchmark::kMicrosecond);
+
+static void BM_CraneReadout(benchmark::State& state) {
+  WorkingCrane w(state);
+  if (!w.readout) return;
+  for (auto _ : state) w.readout->onUpdate(WorkingCrane::kDt);
+}
+BENCHMARK(BM_CraneReadout)->Unit(benchmark::kMicrosecond);
