@@ -25,9 +25,15 @@ void HookStandIn::Stow() {
   }
 }
 
+void HookStandIn::Toggle() {
+  if (object().getComponent<PhysicsBody>()) Stow();
+  else Release();
+}
+
 void HookStandIn::describe(ClassInfo<HookStandIn>& c) {
   c.operation("Release", &HookStandIn::Release);
   c.operation("Stow", &HookStandIn::Stow);
+  c.operation("Toggle", &HookStandIn::Toggle);
 }
 
 }  // namespace halvaro

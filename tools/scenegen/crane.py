@@ -262,6 +262,7 @@ def panel_groups():
                                                            "label": "Cab up"}),
         touch("CabinDown", [1, 0], [-228, 20], [72, 64], {"type": "TouchButton", "buttonName": "CabinaDown",
                                                             "label": "Cab dn"}),
+        hook_button(),
         touch("SlewLeft", [1, 0], [-124, 124], [92, 56], {"type": "TouchButton", "buttonName": "RotIzq",
                                                            "label": "Slew"}),
     ]}
@@ -274,6 +275,16 @@ def panel_groups():
                                                       "orientation": "vertical", "label": "Boom"}),
     ]}
     return [power, patas, hook, pluma]
+
+
+def hook_button():
+    """Until the hook has its own button: a UI button that releases and stows the hook
+    stand-in, where the brake sits while driving."""
+    return {"name": "HookButton", "position": [0, 0, 0], "components": [
+        rect([1, 0], [-20, 20], [92, 92]),
+        {"type": "Image", "color": [16, 24, 36, 200], "cornerRadius": 46},
+        {"type": "Button", "onClick": [{"target": "./Hook", "component": "HookStandIn", "operation": "Toggle"}]}],
+        "children": [text("Label", [0.5, 0.5], [0, 0], [92, 40], "Hook", 20)]}
 
 
 def panel_objects():
