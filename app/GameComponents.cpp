@@ -106,16 +106,18 @@ std::unique_ptr<RenderHost> addAllSystems(Engine& engine, const Options& options
 #endif
   RenderHostSettings display;
   display.mode = !options.headless ? RenderHostSettings::Mode::Window
-                 : options.screenshot.empty() ? RenderHostSettings::Mode::Off
-                                              : RenderHostSettings::Mode::Headless;
+                 : options.screenshot.empty() && !options.drawEveryFrame ? RenderHostSettings::Mode::Off
+                                                                         : RenderHostSettings::Mode::Headless;
   display.size = {options.width, options.height};
+  // Software drawing pays for every sample: headless draws without unless asked.
+  display.samples = options.msaa >= 0 ? options.msaa : options.headless ? 0 : 4;
   display.dataDir = gameDataDir();
 #ifdef __EMSCRIPTEN__
   display.quitOnEscape = false;  // a page is left by closing its tab
 #endif
   std::unique_ptr<RenderHost> host = RenderHost::create(display, error);
   if (!host) return nullptr;
-  if (!options.headless) host->setDrawEveryFrame(true);
+  if (!options.headless || options.drawEveryFrame) host->setDrawEveryFrame(true);
   addRenderSystem(engine, *host);
   return host;
 }

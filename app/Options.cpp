@@ -21,6 +21,8 @@ std::string optionsHelp() {
                       --print Level/Truck:ZKTTruckController.speedTruck.text
   --screenshot FILE   write a PNG of the last frame (headless draws offscreen)
   --size WxH          window or offscreen size in pixels (default 1280x720)
+  --draw-every-frame  headless: draw every frame offscreen (to time a whole drawn run)
+  --msaa N            multisampling with N samples, 0 for none (default 4 in a window, 0 headless)
   --help              this list
 )";
 }
@@ -46,6 +48,12 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
     if (a == "--help" || a == "-h") o->help = true;
     else if (a == "--headless") o->headless = true;
     else if (a == "--hash") o->hash = true;
+    else if (a == "--draw-every-frame") o->drawEveryFrame = true;
+    else if (a == "--msaa") {
+      if (!number(&d)) return false;
+      if (d > 16 || d != static_cast<int>(d)) return *error = "--msaa: \"" + std::to_string(d) + "\" is not 0..16 samples", false;
+      o->msaa = static_cast<int>(d);
+    }
     else if (a == "--scene") { if (!value(&o->scene)) return false; }
     else if (a == "--scenes") { if (!value(&o->scenesDir)) return false; }
     else if (a == "--data-dir") { if (!value(&o->dataDir)) return false; }

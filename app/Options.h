@@ -19,6 +19,8 @@ struct Options {
   std::vector<std::string> prints;
   std::string screenshot;         // PNG written after the run
   int width = 1280, height = 720;
+  bool drawEveryFrame = false;    // headless: draw every frame offscreen, not only the screenshot's
+  int msaa = -1;                  // multisampling (0 = off); -1: 4 in a window, off headless
   bool help = false;
 };
 

@@ -415,3 +415,46 @@ void BM_PhysicsStepRatio(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStepRatio)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// N loose crates dropped in stacks of three onto a ground: a step while they fall,
+// land and settle. The world is built again every kCrateSteps steps.
+constexpr int kCrateSteps = 100;
+
+struct CratePile {
+  PhysicsWorld world;
+  explicit CratePile(int n) {
+    BodyDef ground;
+    ground.type = BodyType::Static;
+    ground.shapes.push_back(ShapeDef::box({300, 0.5f, 300}, Pose{{0, -0.5f, 0}}));
+    world.createBody(ground);
+    const int side = static_cast<int>(std::ceil(std::sqrt(n / 3.0)));
+    for (int i = 0; i < n; ++i) {
+      BodyDef crate;
+      crate.mass = 200;
+      const int column = i / 3;
+      crate.pose.position = {1.5f * (column % side), 0.6f + 1.1f * (i % 3), 1.5f * (column / side)};
+      crate.shapes.push_back(ShapeDef::box({0.5f, 0.5f, 0.5f}));
+      world.createBody(crate);
+    }
+  }
+};
+
+void BM_PhysicsCrates(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto pile = std::make_unique<CratePile>(n);
+  int steps = 0;
+  for (auto _ : state) {
+    if (++steps % kCrateSteps == 0) {
+      state.PauseTiming();
+      pile = std::make_unique<CratePile>(n);
+      state.ResumeTiming();
+    }
+    pile->world.step(kDt);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_PhysicsCrates)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
