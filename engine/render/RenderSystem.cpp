@@ -198,75 +198,84 @@ void RenderSystem::buildFrame() {
     f.camera.nearClip = cam->nearClipPlane;
     f.camera.farClip = cam->farClipPlane;
   }
-  bool haveSun = false;
-  for (Object* o : scene_.allObjects()) {
-    for (const auto& owned : o->components()) {
-      Component* c = owned.get();
-      if (!c->isActiveAndEnabled()) continue;
-      if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
-        Vec3 p;
-        Quat q;
-        drawnPose(*o, mr->track, &p, &q);
-        render::MeshInstance inst;
-        if (renderer) inst.mesh = !mr->model.name.empty() ? assets.modelMesh(mr->model.name) : renderer->primitive(mr->primitiveDesc());
-        inst.model = poseMatrix(p, q, o->localToWorld());
-        inst.castShadows = mr->castShadows;
-        if (Material* m = mr->material.get()) {
-          inst.materials[0] = materialIndex(m);
-        } else {
-          f.materials.push_back(mr->ownLook(assets));
-          inst.materials[0] = static_cast<int>(f.materials.size()) - 1;
-        }
-        for (size_t s = 0; s < mr->materials.size() && s + 1 < render::kMaxMaterialSlots; ++s)
-          if (Material* m = mr->materials[s].get()) inst.materials[s + 1] = materialIndex(m);
-        f.instances.push_back(inst);
-      } else if (auto* l = dynamic_cast<Light*>(c)) {
-        Vec3 p;
-        Quat q;
-        drawnPose(*o, l->track, &p, &q);
-        if (l->kind == LightKind::Directional) {
-          if (haveSun) continue;  // the first one is the sun
-          haveSun = true;
-          f.sun.direction = q * Vec3(0, 0, 1);
-          f.sun.color = glm::vec3(toColor(l->color));
-          f.sun.intensity = l->intensity * 2.6f;  // intensity 1: a clear midday sun
-          f.sun.shadows = l->shadows;
-          continue;
-        }
-        render::LightDesc d;
-        d.type = l->kind == LightKind::Spot ? render::LightType::Spot : render::LightType::Point;
-        d.position = p;
-        d.direction = q * Vec3(0, 0, 1);
-        d.color = glm::vec3(toColor(l->color));
-        d.intensity = l->intensity;
-        d.range = l->range;
-        d.spotAngle = l->spotAngle;
-        f.lights.push_back(d);
-      } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
-        render::Polyline pl;
-        pl.points.reserve(lr->positions.size());
-        for (const Vec3& v : lr->positions) pl.points.push_back(lr->useWorldSpace ? v : o->transformPoint(v));
-        pl.startWidth = lr->startWidth;
-        pl.endWidth = lr->endWidth;
-        if (Material* m = lr->material.get()) pl.material = materialIndex(m);
-        f.polylines.push_back(std::move(pl));
-      } else if (auto* dc = dynamic_cast<Decal*>(c)) {
-        Vec3 p;
-        Quat q;
-        drawnPose(*o, dc->track, &p, &q);
-        render::Decal d;
-        d.position = p;
-        d.normal = q * Vec3(0, 1, 0);
-        d.forward = q * Vec3(0, 0, 1);
-        const Mat4 w = o->localToWorld();
-        d.size = dc->size * Vec2(glm::length(Vec3(w[0])), glm::length(Vec3(w[2])));
-        d.shape = dc->shape;
-        d.color = toColor(dc->color);
-        d.emissive = dc->emissive;
-        d.texture = assets.texture(dc->texture.name);
-        f.decals.push_back(d);
-      }
+  // Each kind from its own list, in scene order.
+  for (Component* c : scene_.componentsOfType<MeshRenderer>()) {
+    if (!c->isActiveAndEnabled()) continue;
+    auto* mr = static_cast<MeshRenderer*>(c);
+    const Object* o = &c->object();
+    Vec3 p;
+    Quat q;
+    drawnPose(*o, mr->track, &p, &q);
+    render::MeshInstance inst;
+    if (renderer) inst.mesh = !mr->model.name.empty() ? assets.modelMesh(mr->model.name) : renderer->primitive(mr->primitiveDesc());
+    inst.model = poseMatrix(p, q, o->localToWorld());
+    inst.castShadows = mr->castShadows;
+    if (Material* m = mr->material.get()) {
+      inst.materials[0] = materialIndex(m);
+    } else {
+      f.materials.push_back(mr->ownLook(assets));
+      inst.materials[0] = static_cast<int>(f.materials.size()) - 1;
     }
+    for (size_t s = 0; s < mr->materials.size() && s + 1 < render::kMaxMaterialSlots; ++s)
+      if (Material* m = mr->materials[s].get()) inst.materials[s + 1] = materialIndex(m);
+    f.instances.push_back(inst);
+  }
+  bool haveSun = false;
+  for (Component* c : scene_.componentsOfType<Light>()) {
+    if (!c->isActiveAndEnabled()) continue;
+    auto* l = static_cast<Light*>(c);
+    Vec3 p;
+    Quat q;
+    drawnPose(c->object(), l->track, &p, &q);
+    if (l->kind == LightKind::Directional) {
+      if (haveSun) continue;  // the first one is the sun
+      haveSun = true;
+      f.sun.direction = q * Vec3(0, 0, 1);
+      f.sun.color = glm::vec3(toColor(l->color));
+      f.sun.intensity = l->intensity * 2.6f;  // intensity 1: a clear midday sun
+      f.sun.shadows = l->shadows;
+      continue;
+    }
+    render::LightDesc d;
+    d.type = l->kind == LightKind::Spot ? render::LightType::Spot : render::LightType::Point;
+    d.position = p;
+    d.direction = q * Vec3(0, 0, 1);
+    d.color = glm::vec3(toColor(l->color));
+    d.intensity = l->intensity;
+    d.range = l->range;
+    d.spotAngle = l->spotAngle;
+    f.lights.push_back(d);
+  }
+  for (Component* c : scene_.componentsOfType<LineRenderer>()) {
+    if (!c->isActiveAndEnabled()) continue;
+    auto* lr = static_cast<LineRenderer*>(c);
+    const Object* o = &c->object();
+    render::Polyline pl;
+    pl.points.reserve(lr->positions.size());
+    for (const Vec3& v : lr->positions) pl.points.push_back(lr->useWorldSpace ? v : o->transformPoint(v));
+    pl.startWidth = lr->startWidth;
+    pl.endWidth = lr->endWidth;
+    if (Material* m = lr->material.get()) pl.material = materialIndex(m);
+    f.polylines.push_back(std::move(pl));
+  }
+  for (Component* c : scene_.componentsOfType<Decal>()) {
+    if (!c->isActiveAndEnabled()) continue;
+    auto* dc = static_cast<Decal*>(c);
+    const Object* o = &c->object();
+    Vec3 p;
+    Quat q;
+    drawnPose(*o, dc->track, &p, &q);
+    render::Decal d;
+    d.position = p;
+    d.normal = q * Vec3(0, 1, 0);
+    d.forward = q * Vec3(0, 0, 1);
+    const Mat4 w = o->localToWorld();
+    d.size = dc->size * Vec2(glm::length(Vec3(w[0])), glm::length(Vec3(w[2])));
+    d.shape = dc->shape;
+    d.color = toColor(dc->color);
+    d.emissive = dc->emissive;
+    d.texture = assets.texture(dc->texture.name);
+    f.decals.push_back(d);
   }
 }
 

@@ -59,11 +59,14 @@ class ClassInfoBase {
   // True when `c` is of this class or a class derived from it.
   virtual bool matches(const Component& c) const = 0;
   virtual std::unique_ptr<Component> create() const = 0;
+  // What its instances are, for lookups by type.
+  const ComponentType& kind() const { return kind_; }
 
  protected:
   ClassInfoBase(std::string name, std::type_index type) : name_(std::move(name)), type_(type) {}
   std::string name_;
   std::type_index type_;
+  ComponentType kind_;
   std::vector<FieldInfo> fields_;
   std::vector<OperationInfo> operations_;
   std::vector<SequenceInfo> sequences_;
@@ -74,7 +77,7 @@ class ClassInfo : public ClassInfoBase {
  public:
   explicit ClassInfo(std::string name) : ClassInfoBase(std::move(name), typeid(T)) {}
 
-  bool matches(const Component& c) const override { return dynamic_cast<const T*>(&c) != nullptr; }
+  bool matches(const Component& c) const override { return c.is<T>(); }
   std::unique_ptr<Component> create() const override { return std::make_unique<T>(); }
 
   // A member field, read from and written to the scene file under `name`.

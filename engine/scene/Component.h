@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
@@ -38,10 +40,15 @@ class Component {
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled) { enabled_ = enabled; }
-  bool isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy() && !destroyPending_; }
+  bool isActiveAndEnabled() const { return enabled_ && !destroyPending_ && object_->activeInHierarchy(); }
 
   const ClassInfoBase& classInfo() const { return *classInfo_; }
   const std::string& typeName() const;
+  // Whether this is a T (of that class or derived from it), without a dynamic_cast.
+  template <class T>
+  bool is() const {
+    return type_ ? type_->is<T>(*this) : dynamic_cast<const T*>(this) != nullptr;
+  }
 
   // --- Steps the engine calls (only while enabled and active) ---
   virtual void onLoad() {}                   // once, when the component first runs
@@ -77,6 +84,7 @@ class Component {
   friend class Scene;
   Object* object_ = nullptr;
   const ClassInfoBase* classInfo_ = nullptr;
+  const ComponentType* type_ = nullptr;  // its class's memo of what it is
   bool enabled_ = true;
   bool loaded_ = false;
   bool started_ = false;
@@ -84,11 +92,28 @@ class Component {
   std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
 };
 
+template <class T>
+bool ComponentType::is(const Component& c) const {
+  const uint32_t id = idOf<T>();
+  if (id >= answers_.size()) answers_.resize(id + 1, -1);
+  if (answers_[id] < 0) answers_[id] = dynamic_cast<const T*>(&c) != nullptr;
+  return answers_[id] == 1;
+}
+
+// A component known to be a T as that T.
+template <class T>
+T* componentAs(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(c);
+  else
+    return dynamic_cast<T*>(c);
+}
+
 // --- Object's templates, here where Component is complete ---
 template <class T>
 T* Object::getComponent() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return t;
+    if (!c->destroyPending() && c->is<T>()) return componentAs<T>(c.get());
   return nullptr;
 }
 
@@ -96,7 +121,7 @@ template <class T>
 std::vector<T*> Object::getComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) out.push_back(t);
+    if (!c->destroyPending() && c->is<T>()) out.push_back(componentAs<T>(c.get()));
   return out;
 }
 

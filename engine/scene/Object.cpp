@@ -18,10 +18,17 @@ void Object::setLayer(int layer) {
   layer_ = layer;
 }
 
-bool Object::activeInHierarchy() const {
-  for (const Object* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void Object::setActive(bool active) {
+  if (active == activeSelf_) return;
+  activeSelf_ = active;
+  updateActiveInHierarchy();
+}
+
+void Object::updateActiveInHierarchy() {
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // the children already agree with it
+  activeInHierarchy_ = now;
+  for (Object* c : children_) c->updateActiveInHierarchy();
 }
 
 bool Object::isDescendantOf(const Object* ancestor) const {
@@ -39,6 +46,8 @@ void Object::setParent(Object* parent, bool keepWorldPose) {
   oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
   parent_ = parent;
   (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
+  updateActiveInHierarchy();
+  scene_->structureChanged();
   if (keepWorldPose) setPose(worldPos, worldRot);
 }
 
@@ -96,6 +105,7 @@ Component* Object::addComponent(std::type_index type) {
   Component* c = components_.back().get();
   c->object_ = this;
   c->classInfo_ = info;
+  c->type_ = &info->kind();
   scene_->adopt(c);
   return c;
 }

@@ -33,8 +33,8 @@ class Object {
 
   // Active flag of this object, and whether it and all its ancestors are active.
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
-  void setActive(bool active) { activeSelf_ = active; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }  // kept up to date on every change
+  void setActive(bool active);
 
   // --- Hierarchy ---
   Object* parent() const { return parent_; }
@@ -96,11 +96,14 @@ class Object {
 
  private:
   friend class Scene;
+  // Takes in a change of this object's flag or parent, down through its children.
+  void updateActiveInHierarchy();
   Scene* scene_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;

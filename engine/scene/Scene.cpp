@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <functional>
+#include <span>
 
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
@@ -53,6 +54,8 @@ Object* Scene::createObject(std::string name, Object* parent) {
   Object* o = objects_.back().get();
   o->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(o);
+  o->updateActiveInHierarchy();
+  structureChanged();
   return o;
 }
 
@@ -65,40 +68,47 @@ Object* Scene::find(std::string_view path) const {
   return nullptr;
 }
 
-std::vector<Object*> Scene::allObjects() const {
-  std::vector<Object*> out;
-  out.reserve(objects_.size());
-  std::function<void(Object*)> visit = [&](Object* o) {
-    if (o->destroyPending()) return;
-    out.push_back(o);
-    for (Object* c : o->children()) visit(c);
-  };
-  for (Object* r : roots_) visit(r);
-  return out;
+const std::vector<Object*>& Scene::objectsInOrder() const {
+  if (orderStructure_ == structure_) return order_;
+  order_.clear();
+  // Depth-first with an explicit stack: children pushed last to first.
+  std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    if (o->destroyPending()) continue;
+    order_.push_back(o);
+    stack.insert(stack.end(), o->children().rbegin(), o->children().rend());
+  }
+  orderStructure_ = structure_;
+  return order_;
 }
 
 Object* Scene::findByName(std::string_view name) const {
-  for (Object* o : allObjects())
+  for (Object* o : objectsInOrder())
     if (o->name() == name) return o;
   return nullptr;
 }
 
 Object* Scene::findWithTag(std::string_view tag) const {
-  for (Object* o : allObjects())
+  for (Object* o : objectsInOrder())
     if (o->tag() == tag) return o;
   return nullptr;
 }
 
 std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  for (Object* o : allObjects())
+  for (Object* o : objectsInOrder())
     if (o->tag() == tag) out.push_back(o);
   return out;
 }
 
 // --- Frame phases ---
 
-void Scene::adopt(Component* component) { joining_.push_back(component); }
+void Scene::adopt(Component* component) {
+  joining_.push_back(component);
+  structureChanged();
+}
 
 void Scene::flushNew() {
   if (!joining_.empty()) {
@@ -121,7 +131,7 @@ void Scene::beginFrame(float scaledDt) {
 
 void Scene::fixedStep(float dt) {
   flushNew();
-  std::vector<Component*> now = live_;
+  const std::span<Component* const> now(live_);  // live_ changes only between passes
   for (Component* c : now) ready(c, &c->loaded_, &c->started_, true);
   for (Component* c : now)
     if (c->isActiveAndEnabled() && c->started_) c->onFixedUpdate(dt);
@@ -131,7 +141,7 @@ void Scene::fixedStep(float dt) {
 
 void Scene::update(float dt) {
   flushNew();
-  std::vector<Component*> now = live_;
+  const std::span<Component* const> now(live_);  // live_ changes only between passes
   for (Component* c : now) ready(c, &c->loaded_, &c->started_, true);
   for (Component* c : now)
     if (c->isActiveAndEnabled() && c->started_) c->onUpdate(dt);
@@ -139,7 +149,7 @@ void Scene::update(float dt) {
 
 void Scene::lateUpdate(float dt) {
   flushNew();
-  std::vector<Component*> now = live_;
+  const std::span<Component* const> now(live_);  // live_ changes only between passes
   for (Component* c : now)
     if (ready(c, &c->loaded_, &c->started_, true)) c->onLateUpdate(dt);
 }
@@ -149,7 +159,7 @@ void Scene::frameEnd(float dt) {
 }
 
 void Scene::drawGui() {
-  std::vector<Component*> now = live_;
+  const std::span<Component* const> now(live_);  // live_ changes only between passes
   for (Component* c : now)
     if (c->isActiveAndEnabled() && c->started_) c->onGui();
 }
@@ -215,12 +225,14 @@ void Scene::markDestroyed(Object* object) {
   };
   mark(object);
   dyingObjects_.push_back(object);
+  structureChanged();
 }
 
 void Scene::markDestroyed(Component* component) {
   if (component->destroyPending_) return;
   component->destroyPending_ = true;
   dyingComponents_.push_back(component);
+  structureChanged();
 }
 
 void Scene::destroyComponentNow(Component* c) {
@@ -244,6 +256,7 @@ void Scene::destroyObjectNow(Object* o) {
 void Scene::destroyPending() {
   // A destruction handler may destroy more; keep going until nothing is left.
   while (!dyingComponents_.empty() || !dyingObjects_.empty()) {
+    structureChanged();
     auto comps = std::move(dyingComponents_);
     dyingComponents_.clear();
     for (Component* c : comps) {

@@ -55,21 +55,26 @@ class Scene {
   Object* findWithTag(std::string_view tag) const;
   std::vector<Object*> findAllWithTag(std::string_view tag) const;
   // Every object, depth-first in scene order.
-  std::vector<Object*> allObjects() const;
+  std::vector<Object*> allObjects() const { return objectsInOrder(); }
 
+  // Components of type T (or derived), depth-first in scene order, then in each
+  // object's order. Kept per type until the hierarchy or the components change.
   template <class T>
   T* findComponent() const {
-    for (Object* o : allObjects())
-      if (T* t = o->getComponent<T>()) return t;
-    return nullptr;
+    const std::vector<Component*>& all = componentsOfType<T>();
+    return all.empty() ? nullptr : componentAs<T>(all.front());
   }
   template <class T>
   std::vector<T*> findComponents() const {
+    const std::vector<Component*>& all = componentsOfType<T>();
     std::vector<T*> out;
-    for (Object* o : allObjects())
-      for (T* t : o->getComponents<T>()) out.push_back(t);
+    out.reserve(all.size());
+    for (Component* c : all) out.push_back(componentAs<T>(c));
     return out;
   }
+  // The same list, as components; valid until the next change of the hierarchy.
+  template <class T>
+  const std::vector<Component*>& componentsOfType() const;
 
   // --- Systems ---
   void addSystem(std::unique_ptr<SceneSystem> system) { systems_.push_back(std::move(system)); }
@@ -97,6 +102,7 @@ class Scene {
   void drawGui();  // called by the renderer inside its GUI pass
 
   // --- Used by Object and Component ---
+  void structureChanged() { ++structure_; }  // objects or components added, moved or removed
   void adopt(Component* component);  // a new component joins the frame at the next fixed point
   void markDestroyed(Object* object);
   void markDestroyed(Component* component);
@@ -114,6 +120,11 @@ class Scene {
     uint64_t startFrame;  // never resumed in this frame
     bool stopped = false;
   };
+  struct TypeList {
+    uint64_t structure = 0;  // the structure it was gathered at
+    std::vector<Component*> components;
+  };
+  const std::vector<Object*>& objectsInOrder() const;
   void flushNew();
   void schedule(Running& r);
   void destroyObjectNow(Object* object);
@@ -136,6 +147,25 @@ class Scene {
   float deltaTime_ = 0;
   uint64_t frame_ = 0;
   bool tearingDown_ = false;
+  uint64_t structure_ = 1;
+  mutable uint64_t orderStructure_ = 0;
+  mutable std::vector<Object*> order_;        // allObjects() as of orderStructure_
+  mutable std::vector<TypeList> typeLists_;  // by ComponentType::idOf
 };
+
+template <class T>
+const std::vector<Component*>& Scene::componentsOfType() const {
+  const uint32_t id = ComponentType::idOf<T>();
+  if (id >= typeLists_.size()) typeLists_.resize(id + 1);
+  TypeList& list = typeLists_[id];
+  if (list.structure != structure_) {
+    list.components.clear();
+    for (Object* o : objectsInOrder())
+      for (auto& c : o->components())
+        if (!c->destroyPending() && c->is<T>()) list.components.push_back(c.get());
+    list.structure = structure_;
+  }
+  return list.components;
+}
 
 }  // namespace halvaro
