@@ -278,13 +278,10 @@ def panel_groups():
 
 
 def hook_button():
-    """Until the hook has its own button: a UI button that releases and stows the hook
-    stand-in, where the brake sits while driving."""
-    return {"name": "HookButton", "position": [0, 0, 0], "components": [
-        rect([1, 0], [-20, 20], [92, 92]),
-        {"type": "Image", "color": [16, 24, 36, 200], "cornerRadius": 46},
-        {"type": "Button", "onClick": [{"target": "./Hook", "component": "HookStandIn", "operation": "Toggle"}]}],
-        "children": [text("Label", [0.5, 0.5], [0, 0], [92, 40], "Hook", 20)]}
+    """The hook's button, where the brake sits while driving; until the hook has its own
+    behaviour the hook stand-in answers it."""
+    return touch("HookButton", [1, 0], [-20, 20], [92, 92],
+                 {"type": "TouchButton", "buttonName": "ButtonHook", "label": "Hook"})
 
 
 def panel_objects():
