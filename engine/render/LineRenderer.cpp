@@ -7,11 +7,33 @@
 
 namespace halvaro {
 
-void LineRenderer::setPositionCount(int count) { positions.resize(static_cast<size_t>(std::max(count, 0)), Vec3(0)); }
+void LineRenderer::setPositionCount(int count) {
+  positions.resize(static_cast<size_t>(std::max(count, 0)), Vec3(0));
+  if (followed.size() > positions.size()) followed.resize(positions.size());
+}
 
 void LineRenderer::setPosition(int index, const Vec3& p) {
   assert(index >= 0 && index < positionCount() && "setPosition past positionCount");
-  if (index >= 0 && index < positionCount()) positions[index] = p;
+  if (index < 0 || index >= positionCount()) return;
+  positions[index] = p;
+  if (static_cast<size_t>(index) < followed.size()) followed[index] = Ref<Object>();
+}
+
+void LineRenderer::setPositions(const std::vector<Vec3>& points) {
+  positions = points;
+  followed.clear();
+}
+
+void LineRenderer::setPositionsAt(const std::vector<Object*>& objects) {
+  positions.resize(objects.size());
+  followed.resize(objects.size());
+  tracks.resize(objects.size());
+  for (size_t i = 0; i < objects.size(); ++i) {
+    assert(objects[i] && "setPositionsAt: every point needs its object");
+    positions[i] = objects[i]->position();
+    if (followed[i].get() != objects[i]) tracks[i] = PoseTrack{};  // a new object: start afresh
+    followed[i] = objects[i];
+  }
 }
 
 void LineRenderer::describe(ClassInfo<LineRenderer>& c) {

@@ -1,10 +1,13 @@
 // A polyline drawn as a ribbon that faces the camera: wire ropes and slings. Its
-// width runs from startWidth at the first point to endWidth at the last.
+// width runs from startWidth at the first point to endWidth at the last. Points set with
+// setPositionsAt follow objects: each is drawn where its object is drawn, between
+// physics ticks, so that a rope meets the moving meshes it joins.
 #pragma once
 
 #include <vector>
 
 #include "engine/render/Material.h"
+#include "engine/render/PoseTrack.h"
 #include "engine/scene/Component.h"
 
 namespace halvaro {
@@ -23,8 +26,13 @@ class LineRenderer : public Component {
   int positionCount() const { return static_cast<int>(positions.size()); }
   void setPositionCount(int count);          // new points start at the origin
   void setPosition(int index, const Vec3& p);  // index must be below positionCount
-  void setPositions(const std::vector<Vec3>& points) { positions = points; }
+  void setPositions(const std::vector<Vec3>& points);
+  // One point at each object's world position now, each following its object when drawn.
+  void setPositionsAt(const std::vector<Object*>& objects);
   static void describe(ClassInfo<LineRenderer>& c);
+
+  std::vector<Ref<Object>> followed;  // per point from setPositionsAt (none: drawn at positions)
+  std::vector<PoseTrack> tracks;      // of the followed objects, kept by the render system
 };
 
 }  // namespace halvaro

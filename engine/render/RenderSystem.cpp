@@ -252,7 +252,18 @@ void RenderSystem::buildFrame() {
     const Object* o = &c->object();
     render::Polyline pl;
     pl.points.reserve(lr->positions.size());
-    for (const Vec3& v : lr->positions) pl.points.push_back(lr->useWorldSpace ? v : o->transformPoint(v));
+    lr->tracks.resize(lr->followed.size());
+    for (size_t i = 0; i < lr->positions.size(); ++i) {
+      if (Object* at = i < lr->followed.size() ? lr->followed[i].get() : nullptr) {
+        Vec3 p;
+        Quat q;
+        drawnPose(*at, lr->tracks[i], &p, &q);
+        pl.points.push_back(p);
+      } else {
+        const Vec3& v = lr->positions[i];
+        pl.points.push_back(lr->useWorldSpace ? v : o->transformPoint(v));
+      }
+    }
     pl.startWidth = lr->startWidth;
     pl.endWidth = lr->endWidth;
     if (Material* m = lr->material.get()) pl.material = materialIndex(m);

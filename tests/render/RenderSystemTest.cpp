@@ -39,13 +39,25 @@ const char* kYard = R"({ "objects": [
     "components": [ { "type": "Light", "kind": "spot", "range": 15, "spotAngle": 40, "intensity": 2 } ] },
   { "name": "Mover", "position": [-50, 0, 40],
     "components": [ { "type": "MeshRenderer", "size": [0.5, 0.5, 0.5] }, { "type": "FixedMover" } ] },
-  { "name": "Probe", "components": [ { "type": "GuiProbe" } ] } ],
+  { "name": "Probe", "components": [ { "type": "GuiProbe" } ] },
+  { "name": "Post", "position": [-45, 0, 40], "components": [ { "type": "LineRenderer" }, { "type": "RopeProbe" } ] } ],
   "render": { "sky": { "fogDistance": 500 }, "ground": { "texture": "concrete" } } })";
+
+// A rope from the mover to a fixed post, set each frame from the two objects.
+class RopeProbe : public Component {
+ public:
+  void onUpdate(float) override {
+    auto* line = object().getComponent<LineRenderer>();
+    line->setPositionsAt({scene().find("Mover"), &object()});
+  }
+  static void describe(ClassInfo<RopeProbe>&) {}
+};
 
 class RenderSystemTest : public SceneFixture {
  protected:
   void loadYard(Mode mode = Mode::Headless, const std::string& extra = "") {
     if (!registry_.find("GuiProbe")) registry_.add<GuiProbe>("GuiProbe");
+    if (!registry_.find("RopeProbe")) registry_.add<RopeProbe>("RopeProbe");
     std::string text = kYard;
     if (!extra.empty()) text.replace(text.rfind("\"render\": {") + 11, 0, extra + ", ");
     ASSERT_NO_FATAL_FAILURE(load(text, mode, {320, 180}));
@@ -129,6 +141,20 @@ TEST_F(RenderSystemTest, BodiesMovedInFixedStepsAreDrawnMovingSmoothly) {
     for (size_t i = 3; i < xs.size(); ++i) uneven += std::abs(xs[i] - xs[i - 1] - 50 / 60.0f) > 0.1f;
     if (interpolate) EXPECT_EQ(uneven, 0);
     else EXPECT_GT(uneven, 5) << "steps of 0 or 1 m";
+  }
+}
+
+TEST_F(RenderSystemTest, RopeEndsOnMovingObjectsAreDrawnWhereTheObjectsAreDrawn) {
+  ASSERT_NO_FATAL_FAILURE(loadYard());
+  if (IsSkipped()) return;
+  for (int i = 0; i < 14; ++i) {
+    frame();
+    const render::Frame& f = render().lastFrame();
+    ASSERT_EQ(f.polylines.size(), 1u);
+    const std::vector<Vec3>& rope = f.polylines[0].points;
+    ASSERT_EQ(rope.size(), 2u);
+    EXPECT_NEAR(rope[0].x, drawnX("Mover"), 1e-4f) << "frame " << i << ": the rope meets the moving box";
+    EXPECT_NEAR(glm::length(rope[1] - Vec3(-45, 0, 40)), 0, 1e-4f);
   }
 }
 
