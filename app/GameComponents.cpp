@@ -14,6 +14,8 @@
 #include "crane/CraneSound.h"
 #include "crane/HookStandIn.h"
 #include "crane/LoadMomentReadout.h"
+#include "hoist/Cargo.h"
+#include "hoist/ZKTCompactCable.h"
 #include "missions/ControlCargaMeta.h"
 #include "missions/ControlVehiculoMeta.h"
 #include "missions/LevelsManagment.h"
@@ -71,13 +73,16 @@ void registerAllComponents(ComponentRegistry& r) {
   r.add<ZKTCompactCar>("ZKTCompactCar");
   r.add<ZKTTruckController>("ZKTTruckController");
   r.add<ZKTTrailer>("ZKTTrailer");
-  // The crane; stand-ins for the outriggers and hook until their own code lands.
+  // The crane; a stand-in for the outriggers until their own code lands.
   r.add<ZKTCompactCrane>("ZKTCompactCrane");
   r.add<HookStandIn>("HookStandIn");
   r.add<LoadMomentReadout>("LoadMomentReadout");
   r.add<CraneSound>("CraneSound");
   r.add<ZKTCompactSupport>("ZKTCompactSupport");
+  // The hook and hoist, its ropes, the loads.
   r.add<ZKTCompactHook>("ZKTCompactHook");
+  r.add<ZKTCompactCable>("ZKTCompactCable");
+  r.add<Cargo>("Cargo");
   registerPhysicsComponents(r);
   registerRenderComponents(r);
   // Goals, level progress, cameras, interstitials.

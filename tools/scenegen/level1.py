@@ -4,14 +4,15 @@
 Reads scenes/Level1.json (its menus, panels and goal checks stay as they are), puts the
 machine prefabs in place of the machine roots, and adds what the player sees: gravel
 yard, asphalt road with lane marks, the goal volume, barriers, trees, the camera and
-the sun. Writes scenes/Level1.json, scenes/DriveTest.json, the later levels and the
-crane's test yard scenes/CraneTest.json. Run from the project root.
+the sun. Writes scenes/Level1.json and scenes/DriveTest.json. Run from the project root.
 """
 import json
 
 import crane
+import hoist
 
-PHYSICS = {"ignoreLayerPairs": [[10, n] for n in (0, 10, 11, 12, 13, 14, 15, 16)] + [[16, 11], [16, 13]]}
+PHYSICS = {"ignoreLayerPairs": [[10, n] for n in (0, 10, 11, 12, 13, 14, 15, 16)] + [[16, 11], [16, 13]] +
+           hoist.IGNORE_PAIRS}
 RENDER = {"sky": {"zenith": [86, 150, 222, 255], "horizon": [200, 224, 240, 255]},
           "sun": {"direction": [-0.45, -0.8, 0.35], "intensity": 3.0},
           "ground": {"texture": "gravel", "tileMetres": 6}}
@@ -189,10 +190,12 @@ def variant(level, number, trailer_at, trailer_yaw, goal_at, barriers):
 
 
 if __name__ == "__main__":
-    level = level1()
+    level = hoist.without_loads(level1())
     scenes = [("Level1", level), ("DriveTest", drive_test(json.loads(json.dumps(level))))]
     scenes += [variant(level, *v) for v in VARIANTS]
     scenes.append(("CraneTest", crane.crane_test_scene(scenes[1][1])))
+    scenes = [(n, hoist.furnish(s, int(n[5:])) if n.startswith("Level") else s) for n, s in scenes]
+    scenes.append(("HoistTest", hoist.hoist_test_scene(scenes[1][1])))
     for name, scene in scenes:
         with open(f"scenes/{name}.json", "w") as f:
             json.dump(scene, f, indent=1)

@@ -10,6 +10,7 @@ import json
 import os
 
 import crane
+import hoist
 
 # Physics layers: trailers' coupling colliders, surfaces that accept loads, machines.
 LAYER_COUPLING, LAYER_BED, LAYER_TRAILER, LAYER_TRUCK, LAYER_CARRIER, LAYER_FIFTH_WHEEL = 10, 11, 13, 14, 15, 16
@@ -350,7 +351,8 @@ def carrier():
         obj("CenterOfMass", (0, 1.0, 0.4)),
         panel]
     carrier = obj("Carrier", components=comps, children=children, layer=L)
-    return crane.add_to_carrier(carrier, {"obj": obj, "mesh": mesh, "lamp": lamp, "layer": L})
+    carrier = crane.add_to_carrier(carrier, {"obj": obj, "mesh": mesh, "lamp": lamp, "layer": L})
+    return hoist.add_to_carrier(carrier, {"obj": obj, "mesh": mesh, "sound": sound})
 
 
 def write(name, prefab):

@@ -229,6 +229,55 @@ Samples rideStop(int rate) {
   return out;
 }
 
+// --- Hoist ---
+
+// The hoist winch paying out or hauling in: the hydraulic motor's hum, the gear mesh's
+// whine and the rope spooling onto the drum at 8 turns of the grooves a second. Every
+// part repeats a whole number of times in the one-second loop.
+Samples winchLoop(int rate) {
+  size_t n = size_t(rate);
+  Samples out(n, 0.0f);
+  Samples hiss = loopNoise(n, 111, Biquad::bandpass(2400, 0.9, rate));
+  Samples rumble = loopNoise(n, 112, Biquad::lowpass(120, 0.8, rate));
+  for (size_t i = 0; i < n; ++i) {
+    double t = double(i) / rate;
+    double spool = std::pow(0.5 + 0.5 * std::cos(kTwoPi * 8 * t), 6);  // a rope turn crossing a groove
+    double hum = std::sin(kTwoPi * 180 * t) + 0.5 * std::sin(kTwoPi * 360 * t) + 0.25 * std::sin(kTwoPi * 540 * t);
+    double mesh = std::sin(kTwoPi * 720 * t + 0.6 * std::sin(kTwoPi * 8 * t));
+    out[i] = float(0.35 * hum + 0.2 * mesh + (0.2 + 0.5 * spool) * hiss[i] + 0.6 * rumble[i]);
+  }
+  normalise(out, 0.5f);
+  return out;
+}
+
+// The winch brake catching as the hoist stops: a clack and the drum settling.
+Samples winchStop(int rate) {
+  Samples out = silence(rate, 0.45);
+  addBurst(out, rate, 0.0, 0.7, 121, Biquad::highpass(1800, 0.7, rate), 0.004);
+  addPing(out, rate, 0.0, 0.6, 880, 0.03);
+  addPing(out, rate, 0.0, 0.3, 2250, 0.015);
+  addPing(out, rate, 0.01, 0.5, 95, 0.08);  // the drum's weight on the brake
+  fadeEdges(out, rate, 0.0005, 0.08);
+  normalise(out, 0.7f);
+  return out;
+}
+
+// Steel on steel: the hook's shackle meeting the slings, or a load set down on a bed.
+Samples loadClank(int rate) {
+  Samples out = silence(rate, 0.9);
+  const double partials[5][3] = {{420, 0.4, 0.22}, {1130, 0.3, 0.14}, {2010, 0.22, 0.09}, {3150, 0.14, 0.06},
+                                 {4420, 0.08, 0.04}};
+  for (auto& p : partials) {
+    addPing(out, rate, 0.0, p[1], p[0], p[2]);
+    addPing(out, rate, 0.045, 0.4 * p[1], p[0] * 0.985, p[2] * 0.7);  // a second, lighter knock
+  }
+  addPing(out, rate, 0.0, 0.6, 70, 0.06);  // the thud of the mass behind it
+  addBurst(out, rate, 0.0, 0.5, 131, Biquad::lowpass(4000, 0.7, rate), 0.005);
+  fadeEdges(out, rate, 0.0005, 0.12);
+  normalise(out, 0.8f);
+  return out;
+}
+
 // --- Game ---
 
 void addBell(Samples& out, int rate, double start, double hz, double amplitude, double decay) {
@@ -268,6 +317,9 @@ const std::vector<Recipe>& recipes() {
       {"ride_motor", true, "air-suspension compressor running", rideMotor},
       {"ride_stop", false, "compressor running down, valve closing with a hiss", rideStop},
       {"win_jingle", false, "C-E-G arpeggio up to a ringing C major chord", winJingle},
+      {"winch_loop", true, "hoist winch running: motor hum, gear whine, rope spooling", winchLoop},
+      {"winch_stop", false, "winch brake catching: a clack and the drum settling", winchStop},
+      {"load_clank", false, "steel on steel: shackle and slings, or a load set down", loadClank},
   };
   return all;
 }

@@ -167,10 +167,9 @@ struct PhysicsWorld::Impl {
   void moveCenterOfMass(BodyId id, const std::optional<Vec3>& local);
   void gatherContacts();
   int shapeOf(const btCollisionObject* object, int childIndex) const;
-  // Nearest hit; `ignoreSlot` is a body the ray passes through. `analytic`: boxes are
-  // tested in closed form (AnalyticRay), the rest by Bullet.
+  // Nearest hit; `ignoreSlot` is a body the ray passes through.
   std::optional<RaycastHit> cast(const btVector3& from, const btVector3& to, uint32_t layerMask, bool hitTriggers,
-                                 uint32_t ignoreSlot, bool analytic = false) const;
+                                 uint32_t ignoreSlot) const;
 
   // --- Joints (PhysicsWorldJoints.cpp) ---
   void applyJoint(JointRecord& j);
