@@ -94,7 +94,9 @@ TEST_F(CraneScene, CabinSlidesOnlyAboveItsTiltLimitAndSaysSoBelowIt) {
     key(c.arrowCabinBackKey, true);
     simulate(0.5f);
     EXPECT_EQ(c.arrowCabinFor->localPosition() != start, k.slides) << k.tilt;
-    if (k.slides) EXPECT_NEAR(glm::distance(c.arrowCabinFor->localPosition(), start), 0.5f * c.speedArrowCabinFor, 0.01f);
+    if (k.slides) {
+      EXPECT_NEAR(glm::distance(c.arrowCabinFor->localPosition(), start), 0.5f * c.speedArrowCabinFor, 0.01f);
+    }
     EXPECT_EQ(c.panelInfoText->text, k.message) << k.tilt;
     key(c.arrowCabinBackKey, false);
     key(c.arrowCabinForKey, true);
