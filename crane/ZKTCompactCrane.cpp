@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
 
 #include "common/Common.h"
 #include "engine/input/Input.h"
