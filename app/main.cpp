@@ -16,6 +16,7 @@
 #include "engine/render/Render.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/BrowserPlatform.h"
+#include "engine/platform/web/PageInspector.h"
 #endif
 
 using namespace halvaro;
@@ -141,7 +142,10 @@ int main(int argc, char** argv) {
   std::string first = opt.scene.empty() ? "MainMenu" : opt.scene;
 #ifdef __EMSCRIPTEN__
   // A page cannot close itself: quitting goes back to the first scene.
-  if (!opt.headless) engine.setPlatform(std::make_unique<BrowserPlatform>([e = &engine, first] { e->requestScene(first); }));
+  if (!opt.headless) {
+    engine.setPlatform(std::make_unique<BrowserPlatform>([e = &engine, first] { e->requestScene(first); }));
+    exposeToPage(engine);  // what the browser tests read
+  }
 #endif
   engine.platform().headless = opt.headless;
   // The game's settings (store, e-mail, advertising), checked before the first scene.

@@ -5,8 +5,9 @@
 #                 from the disk), to check that a script gives the native hash
 set(web ${CMAKE_CURRENT_LIST_DIR})
 
-# The page's services (URLs, sharing, stored files) beside the engine's platform layer.
-target_sources(halvaro_scene PRIVATE ${web}/Browser.cpp)
+# The page's services (URLs, sharing, stored files) and what the browser tests read,
+# beside the engine's platform layer.
+target_sources(halvaro_scene PRIVATE ${web}/Browser.cpp ${web}/PageInspector.cpp)
 
 # The sound synthesiser runs at build time under node, writing to the disk.
 target_link_options(halvaro-synth PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
@@ -42,7 +43,7 @@ set_target_properties(halvaro PROPERTIES SUFFIX ".html"
 add_dependencies(halvaro halvaro_web_fonts halvaro_sounds)
 target_link_options(halvaro PRIVATE ${web_link}
   -lidbfs.js -sFORCE_FILESYSTEM=1 -sMINIFY_HTML=0
-  -sEXPORTED_RUNTIME_METHODS=[addRunDependency,removeRunDependency]
+  -sEXPORTED_RUNTIME_METHODS=[addRunDependency,removeRunDependency] -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
   --shell-file ${web}/shell.html --pre-js ${web}/halvaro-pre.js
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/halvaro/scenes"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/halvaro/data"

@@ -52,6 +52,32 @@
   }
   ["touchend", "pointerup", "keydown"].forEach(function (e) { document.addEventListener(e, unlockSound, true); });
 
+  // What the browser tests read (engine/platform/web/PageInspector.h), once main has
+  // handed over its engine.
+  function withString(s, f) {
+    var n = lengthBytesUTF8(s) + 1, p = _malloc(n);
+    stringToUTF8(s, p, n);
+    try { return f(p); } finally { _free(p); }
+  }
+  Module["halvaroPrint"] = function (expression) {
+    if (!Module["halvaroEngine"]) return null;
+    var r = withString(expression, function (p) { return _halvaro_page_print(Module["halvaroEngine"], p); });
+    if (!r) return null;
+    var s = UTF8ToString(r);
+    _free(r);
+    return s;
+  };
+  Module["halvaroRect"] = function (path) {
+    if (!Module["halvaroEngine"]) return null;
+    var out = _malloc(16);
+    try {
+      if (!withString(path, function (p) { return _halvaro_page_rect(Module["halvaroEngine"], p, out); })) return null;
+      var canvas = Module["canvas"], css = canvas.clientWidth / canvas.width;  // framebuffer to CSS pixels
+      var f = HEAPF32.subarray(out >> 2, (out >> 2) + 4);
+      return { x: f[0] * css, y: f[1] * css, width: f[2] * css, height: f[3] * css };
+    } finally { _free(out); }
+  };
+
   // Frame times: the first frame hides the loading screen and is noted (milliseconds
   // since navigation started); the last 120 frame intervals are kept.
   var intervals = [], last = 0;
