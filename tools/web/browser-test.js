@@ -103,6 +103,13 @@ async function main() {
     step("the page does not scroll", scrolls);
     await sleep(500);
     await page.screenshot({ path: path.join(outDir, "main-menu.png") });
+    // Held upright, the phone is asked to turn.
+    await page.setViewport({ ...viewport, width: viewport.height, height: viewport.width, isLandscape: false });
+    const turn = await until(page, () => getComputedStyle(document.getElementById("turn")).display === "flex", null, 3000);
+    await page.screenshot({ path: path.join(outDir, "portrait.png") });
+    await page.setViewport(viewport);
+    step("upright, the page asks to turn the phone", !!turn);
+    await until(page, () => getComputedStyle(document.getElementById("turn")).display === "none", null, 3000);
     const audioBefore = await page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state).join(","));
 
     let fingers = new Fingers(await page.createCDPSession());
@@ -110,7 +117,7 @@ async function main() {
     await fingers.tap(page, "MenuCanvas/Play");
     step("PLAY opens the level menu", !!(await until(page, () => Module.halvaroRect("LevelCanvas/Levels/Level1"), null, 15000)));
     const audioAfter = await until(page, () => Object.values(AL.contexts).every((c) => c.audioCtx.state === "running") && "running", null, 5000);
-    step("sound starts with the first tap", audioAfter === "running", `${audioBefore} -> ${audioAfter}`);
+    step("sound runs after the first tap", audioAfter === "running", `${audioBefore} before it`);
     step("a fresh browser has the second level locked", (await print(page, "LevelCanvas/Levels/Level2:Button.interactable")) === "false");
     await fingers.tap(page, "LevelCanvas/Levels/Level1");
     step("the level tile opens the level", !!(await until(page, () => Module.halvaroRect("Hud/SelectTruck"), null, 30000)));

@@ -28,5 +28,31 @@ same_hash() {
 }
 check node-hash same_hash
 
-echo "$passed passed, $failed failed"
+# The browser tests: their own steps, screenshots and figures in $out/browser-test.
+browser() {
+  NODE_PATH="$out/node/node_modules" timeout 900 node tools/web/browser-test.js "$out" "$out/browser-test" |
+    tee "$out/browser-test.log" | grep -v '^[0-9]* passed'
+  local status=${PIPESTATUS[0]}
+  local line; line=$(grep '^[0-9]* passed, [0-9]* failed' "$out/browser-test.log" | tail -1)
+  if [ -z "$line" ]; then failed=$((failed + 1)); return 1; fi
+  passed=$((passed + ${line%% passed*}))
+  local f=${line#*passed, }; failed=$((failed + ${f%% failed*}))
+  return "$status"
+}
+browser || true
+echo "screenshots and figures in $out/browser-test"
+
+# For comparison, the native game's frame time on the same level and pixels, in a
+# window on a virtual display (a figure, not a test: the machines differ).
+native_frame_ms() {
+  command -v xvfb-run >/dev/null || return 0
+  local t0 t1 t2
+  run() { xvfb-run -a -s "-screen 0 1688x780x24" build/halvaro --scene Level1 --size 1688x780 --frames "$1" \
+    --data-dir "$(mktemp -d)" >/dev/null 2>&1; }
+  t0=$(date +%s%N); run 30 || return 0; t1=$(date +%s%N); run 230 || return 0; t2=$(date +%s%N)
+  echo "native Level1 frame time at 1688x780: $(( ((t2 - t1) - (t1 - t0)) / 200 / 1000 )) us a frame"
+}
+native_frame_ms
+
+echo "web: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
