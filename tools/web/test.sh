@@ -49,8 +49,8 @@ native_frame_ms() {
   local t0 t1 t2
   run() { xvfb-run -a -s "-screen 0 1688x780x24" build/halvaro --scene Level1 --size 1688x780 --frames "$1" \
     --data-dir "$(mktemp -d)" >/dev/null 2>&1; }
-  t0=$(date +%s%N); run 30 || return 0; t1=$(date +%s%N); run 230 || return 0; t2=$(date +%s%N)
-  echo "native Level1 frame time at 1688x780: $(( ((t2 - t1) - (t1 - t0)) / 200 / 1000 )) us a frame"
+  t0=$(date +%s%N); run 10 || return 0; t1=$(date +%s%N); run 60 || return 0; t2=$(date +%s%N)
+  echo "native Level1 frame time at 1688x780: $(( ((t2 - t1) - (t1 - t0)) / 50 / 1000 )) us a frame"
 }
 native_frame_ms
 
