@@ -42,12 +42,11 @@ browser() {
 browser || true
 echo "screenshots and figures in $out/browser-test"
 
-# For comparison, the native game's frame time on the same level and pixels, in a
-# window on a virtual display (a figure, not a test: the machines differ).
+# For comparison, the native game's frame time on the same level and pixels, drawn
+# headless with the same multisampling (a figure, not a test: the machines differ).
 native_frame_ms() {
-  command -v xvfb-run >/dev/null || return 0
   local t0 t1 t2
-  run() { xvfb-run -a -s "-screen 0 1688x780x24" build/halvaro --scene Level1 --size 1688x780 --frames "$1" \
+  run() { build/halvaro --headless --scene Level1 --size 1688x780 --draw-every-frame --msaa 4 --frames "$1" \
     --data-dir "$(mktemp -d)" >/dev/null 2>&1; }
   t0=$(date +%s%N); run 10 || return 0; t1=$(date +%s%N); run 60 || return 0; t2=$(date +%s%N)
   echo "native Level1 frame time at 1688x780: $(( ((t2 - t1) - (t1 - t0)) / 50 / 1000 )) us a frame"
