@@ -141,9 +141,9 @@ int main(int argc, char** argv) {
   Engine& engine = *run->engine;
   std::string first = opt.scene.empty() ? "MainMenu" : opt.scene;
 #ifdef __EMSCRIPTEN__
-  // A page cannot close itself: quitting goes back to the first scene.
+  // A page cannot close itself: quitting goes back to the main menu.
   if (!opt.headless) {
-    engine.setPlatform(std::make_unique<BrowserPlatform>([e = &engine, first] { e->requestScene(first); }));
+    engine.setPlatform(std::make_unique<BrowserPlatform>([e = &engine] { e->requestScene("MainMenu"); }));
     exposeToPage(engine);  // what the browser tests read
   }
 #endif

@@ -113,6 +113,13 @@ async function main() {
     const audioBefore = await page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state).join(","));
 
     let fingers = new Fingers(await page.createCDPSession());
+    // Quit: a page cannot close itself, the game goes on at the main menu.
+    const framesBefore = await page.evaluate(() => Module.halvaroFrames);
+    await fingers.tap(page, "MenuCanvas/Quit");
+    await sleep(1500);
+    const framesAfter = await page.evaluate(() => Module.halvaroFrames);
+    step("Quit keeps the game at the main menu", framesAfter > framesBefore + 2 && !!(await rectOf(page, "MenuCanvas/Play")),
+      `${framesAfter - framesBefore} frames on`);
     // PLAY, then the first level's tile.
     await fingers.tap(page, "MenuCanvas/Play");
     step("PLAY opens the level menu", !!(await until(page, () => Module.halvaroRect("LevelCanvas/Levels/Level1"), null, 15000)));

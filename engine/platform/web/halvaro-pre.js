@@ -83,6 +83,7 @@
   var intervals = [], last = 0;
   Module["postMainLoop"] = function () {
     var now = performance.now();
+    Module["halvaroFrames"] = (Module["halvaroFrames"] || 0) + 1;
     if (!Module["halvaroFirstFrameMs"]) {
       Module["halvaroFirstFrameMs"] = now;
       var loading = document.getElementById("loading");
