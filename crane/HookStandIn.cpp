@@ -3,6 +3,7 @@
 #include "crane/ZKTCompactCrane.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/ClassInfo.h"
+#include "engine/scene/Scene.h"
 
 namespace halvaro {
 
@@ -28,6 +29,10 @@ void HookStandIn::Stow() {
 void HookStandIn::Toggle() {
   if (object().getComponent<PhysicsBody>()) Stow();
   else Release();
+}
+
+void HookStandIn::onUpdate(float) {
+  if (scene().controls().buttonDown("ButtonHook")) Toggle();
 }
 
 void HookStandIn::describe(ClassInfo<HookStandIn>& c) {

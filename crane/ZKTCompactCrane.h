@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/input/Key.h"
+#include "engine/physics/PhysicsValues.h"
 #include "engine/render/Light.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Ui.h"
@@ -26,6 +27,8 @@ class ZKTCompactCar;
 
 class ZKTCompactCrane : public Component {
  public:
+  using Speed = Checked<Bound::NonNegative>;  // the scene loader refuses a negative speed
+
   // --- Power (and the travel-position query key of message rule 4) ---
   Key startCrane;                // held: complain when the crane is out of its travel position
   bool startCraneBool = true;    // state: true while off, so the next "PanelGrua" powers on
@@ -35,16 +38,16 @@ class ZKTCompactCrane : public Component {
 
   // --- Slewing ---
   Ref<Object> rotCrane;          // the turning superstructure (turns about its own up axis)
-  float speedRot = 0;            // degrees per second
+  Speed speedRot = 0;            // degrees per second
   float rotationImage = 0;       // state: slew counter, degrees, opposite sign to the turn, never wrapped
 
   // --- Telescoping ---
-  float speedArrowFor = 0;       // section travel, local units per second
+  Speed speedArrowFor = 0;       // section travel, local units per second
   int disArrowInt = 0;           // boom length reading: marker distance x 3.6, truncated
   Ref<Object> checkDis1, checkDis2;  // the two markers whose distance measures the boom
   Ref<Object> rotCable1, rotCable2;  // cable drums turned (about local x) while telescoping
   bool rotCable2_Bool = false;   // true on frames in which the hoist turns its drum (written by the hook)
-  float speedRotCable = 0;       // drum speed, degrees per second
+  Speed speedRotCable = 0;       // drum speed, degrees per second
   Ref<Object> arrow1;
   Vec3 minArrow1{0, 0, 0}, maxArrow1{0, 0, 0};  // local positions fully in / fully out
   Vec3 endPos1{0, 0, 0};                         // state: section 1 as recorded last frame
@@ -63,22 +66,22 @@ class ZKTCompactCrane : public Component {
   // --- Boom elevation ---
   Ref<Object> arrowUp;             // the boom pivot, turned about its left axis
   float minValuearrowUp = 0, maxValuearrowUp = 0;  // degrees
-  float speedArrowUp = 0;          // degrees per second
+  Speed speedArrowUp = 0;          // degrees per second
   float arrowUp_Float = 0;         // boom elevation, degrees; read by the hook
   Ref<Object> pisC1, pisC2;        // boom lift cylinder: barrel and rod (either may be unset)
   float displayArrow = 0;          // boom angle indicator, degrees in [0, 110]
-  float speedArrowDislpay = 0;     // indicator speed, degrees per second
+  Speed speedArrowDislpay = 0;     // indicator speed, degrees per second
 
   // --- Cabin tilt and slide ---
   Ref<Object> arrowCabin;          // the cabin's tilting arm (left axis)
   float minValuearrowCabin = 0;    // state: 7 with the carriage forward of z 2.62, else 0; set every frame
   float maxValuearrowCabin = 0;    // degrees
-  float speedArrowCabin = 0;       // degrees per second
+  Speed speedArrowCabin = 0;       // degrees per second
   float arrow_FloatCabin = 0;      // cabin tilt, degrees
   Key arrowCabinForKey, arrowCabinBackKey, AB_CabinFor;  // slide chords: either key with AB_CabinFor
   Ref<Object> arrowCabinFor;       // the sliding carriage
   Vec3 AF_min{0, 0, 0}, AF_max{0, 0, 0};  // carriage end positions, local
-  float speedArrowCabinFor = 0;    // local units per second
+  Speed speedArrowCabinFor = 0;    // local units per second
   Ref<Object> cabin;               // the operator cabin, turned back by the tilt about its right axis
 
   // --- Owner flags of message rules 1 and 2 ---
@@ -90,7 +93,7 @@ class ZKTCompactCrane : public Component {
 
   // --- Lights and panel ---
   std::vector<Ref<Light>> lightCrane;  // crane lights, blinking while powered
-  float speedLight = 0;                // seconds between blink changes
+  Checked<Bound::Positive> speedLight = 0.5f;  // seconds between blink changes
   std::vector<Ref<Image>> panelCrane;  // operator panel images, enabled while powered
   Ref<Image> panelRot;                 // slew indicator image
   Ref<Image> aR, aF, aU;               // motion lamps: slew, telescope, boom elevation
@@ -104,7 +107,7 @@ class ZKTCompactCrane : public Component {
   Ref<Text> panelInfoText;
   float minPanelInfo = 0, maxPanelInfo = 0;  // vertical anchored position hidden / shown
   Vec2 p_min{0, 0}, p_max{0, 0};             // state: set once at start, x = 135.786
-  float speedOpenPanel = 0;                  // anchored-position units per second
+  Speed speedOpenPanel = 0;                  // anchored-position units per second
   bool panelInfo_Bool = true;                // state: true heads for hidden, false for shown
   bool detSupport_S1 = true;                 // owner flag of message rule 3
   Ref<ZKTCompactSupport> scriptC;            // the carrier's outriggers (rule 3)

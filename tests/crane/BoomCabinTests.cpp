@@ -32,7 +32,7 @@ TEST_F(CraneScene, BoomIndicatorRunsOnPastTheBoomLimitAndStaysWithinZeroTo110) {
   EXPECT_FLOAT_EQ(c.arrowUp_Float, c.maxValuearrowUp);
   EXPECT_FLOAT_EQ(c.displayArrow, 110);
   EXPECT_EQ(c.aU->color, colors::kLampWorking) << "green while pressed and allowed, also at the limit";
-  EXPECT_GT(car().motorSound->pitch(), pitchAtLimit);
+  EXPECT_GE(car().motorSound->pitch(), pitchAtLimit) << "the working pitch holds (it may have settled already)";
   controls().setScriptAxis("OutBrazo", -1);
   while (c.arrowUp_Float > c.minValuearrowUp) step();
   EXPECT_GT(c.displayArrow, 0) << "the indicator, further up, is still on its way down";

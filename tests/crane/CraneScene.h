@@ -9,7 +9,6 @@
 #include "app/GameComponents.h"
 #include "app/Options.h"
 #include "common/GameServices.h"
-#include "crane/HookStandIn.h"
 #include "crane/ZKTCompactCrane.h"
 #include "engine/render/Render.h"
 #include "engine/scene/ClassInfo.h"
@@ -47,7 +46,13 @@ class CraneScene : public ::testing::Test {
   VirtualControls& controls() { return scene().controls(); }
   ZKTCompactCrane& crane() { return *scene().findComponent<ZKTCompactCrane>(); }
   ZKTCompactCar& car() { return *scene().findComponent<ZKTCompactCar>(); }
-  HookStandIn& hook() { return *scene().findComponent<HookStandIn>(); }
+  // The hook stand-in, released and stowed by its button as a player does.
+  struct Hook {
+    CraneScene& t;
+    void Release() { if (!t.crane().hookReleased()) t.tap("ButtonHook"); }
+    void Stow() { if (t.crane().hookReleased()) t.tap("ButtonHook"); }
+  };
+  Hook hook() { return Hook{*this}; }
   void key(Key k, bool down) { engine->input().raw().keys[k.code] = down; }
 
   // One press of a virtual button: down for a frame, then up for a frame.
@@ -72,8 +77,7 @@ class CraneScene : public ::testing::Test {
   void readyToWork() {
     powerOn();
     hold("CabinaUp", 3.0f);
-    hook().Release();
-    step();
+    tap("ButtonHook");
   }
 
   static constexpr float kDt = 1.0f / 60.0f;

@@ -14,14 +14,14 @@ Objects (paths below the carrier's root, "./"):
     Crane/LiftBarrelL, LiftBarrelR, CabinCarriage/TiltBarrel   cylinder barrels; their rods on the boom and arm
     Crane/Drum1, Crane/Drum2     hoist drums (rotCable1, rotCable2); Crane/Beacon1, Beacon2 crane lights
   BoomStand                      boom rest stand on the deck, folds back while powered
+  Hook                           the hook: a stand-in (HookStandIn) under the stowed boom head for now
   CanvasCompact/CranePanel, LoadPanel, InfoStrip   operator panel, load-moment readout, message strip
-  CanvasCompact/PanelPatas, PanelBotonHook, PanelPluma   control groups (the outriggers and hook add theirs)
+  CanvasCompact/PanelPatas, PanelBotonHook, PanelPluma   control groups (the outriggers and hook add theirs);
+                                 PanelBotonHook holds the "ButtonHook" button, the cabin buttons and "RotIzq"
 
 Speeds (near a real compact truck crane): slew 14.4 deg/s (25 s a turn, 2.4 rpm); boom 0 to 78 degrees
 at 2 deg/s (39 s); four sections of 4.75 m each at 0.35 m/s (54 s fully out, 9.6 m to 28.6 m).
 """
-import math
-
 YELLOW = [242, 178, 22, 255]
 SECTION_COLORS = [[236, 170, 20, 255], [222, 158, 18, 255], [206, 146, 16, 255], [190, 134, 14, 255],
                   [174, 122, 12, 255]]
@@ -65,7 +65,7 @@ def retracted_head_z():
 
 def crane_objects(h):
     """The turntable with the boom and cabin, the slewing ring and the boom stand. `h` holds
-    the generator's helpers (obj, mesh, part, lamp)."""
+    the generator's helpers (obj, mesh, lamp) and the carrier's layer."""
     obj, mesh = h["obj"], h["mesh"]
     L = h["layer"]
 
@@ -278,13 +278,10 @@ def panel_groups():
 
 
 def hook_button():
-    """Until the hook has its own button: a UI button that releases and stows the hook
-    stand-in, where the brake sits while driving."""
-    return {"name": "HookButton", "position": [0, 0, 0], "components": [
-        rect([1, 0], [-20, 20], [92, 92]),
-        {"type": "Image", "color": [16, 24, 36, 200], "cornerRadius": 46},
-        {"type": "Button", "onClick": [{"target": "./Hook", "component": "HookStandIn", "operation": "Toggle"}]}],
-        "children": [text("Label", [0.5, 0.5], [0, 0], [92, 40], "Hook", 20)]}
+    """The hook's button, where the brake sits while driving; until the hook has its own
+    behaviour the hook stand-in answers it."""
+    return touch("HookButton", [1, 0], [-20, 20], [92, 92],
+                 {"type": "TouchButton", "buttonName": "ButtonHook", "label": "Hook"})
 
 
 def panel_objects():
@@ -346,17 +343,6 @@ def hook_at():
     z = CRANE_AT[2] + PIVOT_AT[2] + BASE_REAR + retracted_head_z()
     y = CRANE_AT[1] + PIVOT_AT[1] + HEAD_HOOK[1] - 0.4
     return (PIVOT_AT[0], y, z)
-
-
-def lift_cylinder_range(angles=(0, 78)):
-    """Distances between a lift barrel mount and its rod mount at the boom's limits."""
-    out = []
-    for a in angles:
-        t = math.radians(a)
-        y, z = LIFT_ROD_ON_BASE[0], LIFT_ROD_ON_BASE[1] + BASE_REAR
-        y2, z2 = y * math.cos(t) + z * math.sin(t), -y * math.sin(t) + z * math.cos(t)
-        out.append(math.hypot(PIVOT_AT[1] + y2 - LIFT_BARREL_AT[0], PIVOT_AT[2] + z2 - LIFT_BARREL_AT[1]))
-    return out
 
 
 def add_to_carrier(carrier, helpers):

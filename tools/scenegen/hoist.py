@@ -119,8 +119,8 @@ def cable_component(head, drum):
 
 
 def hud(h, canvas_node):
-    """The hook button beside the crane's own, the hoist pad and the connect button with its
-    in-reach lamp on the boom panel."""
+    """The hoist pad and the connect button with its in-reach lamp on the boom panel (the
+    hook's own button, "ButtonHook", is the crane's)."""
     obj = h["obj"]
 
     def rect(anchor, pos, size):
@@ -132,10 +132,6 @@ def hud(h, canvas_node):
         hit.setdefault("children", [])
         return hit
 
-    hook_group = group("PanelBotonHook")
-    hook_group["children"] = [c for c in hook_group["children"] if c["name"] != "HookButton"]  # the crane's stand-in
-    hook_group["children"].append(obj("HookButton", components=[
-        rect([1, 0], [-20, 20], [92, 92]), {"type": "TouchButton", "buttonName": "ButtonHook", "label": "Hook"}]))
     group("PanelPluma")["children"] += [
         obj("Hoist", components=[rect([0, 0], [252, 20], [64, 140]),
                                  {"type": "TouchAxis", "axisName": "VertSuvBaja", "orientation": "vertical",
@@ -167,8 +163,7 @@ def add_to_carrier(carrier, h):
     stow = (rope_point[0], rope_point[1] - RELEASE_ANCHOR, rope_point[2])
     carrier["children"] = [c for c in carrier["children"] if c["name"] != "Hook"]
     hook = hook_block(h, stow)
-    # The crane's own tests release and stow through HookStandIn.
-    hook["components"] = [hook_component(h, head, drum, canvas), {"type": "HookStandIn"}]
+    hook["components"] = [hook_component(h, head, drum, canvas)]
     hook["children"].append(h["sound"]("WinchSound", "winch_loop", loop=True, volume=0.7))
     carrier["children"] += [
         hook, obj("HookStow", stow),

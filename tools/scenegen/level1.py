@@ -4,7 +4,8 @@
 Reads scenes/Level1.json (its menus, panels and goal checks stay as they are), puts the
 machine prefabs in place of the machine roots, and adds what the player sees: gravel
 yard, asphalt road with lane marks, the goal volume, barriers, trees, the camera and
-the sun. Writes scenes/Level1.json and scenes/DriveTest.json. Run from the project root.
+the sun. Writes scenes/Level1.json, scenes/DriveTest.json, the later levels and the
+crane's test yard scenes/CraneTest.json. Run from the project root.
 """
 import json
 

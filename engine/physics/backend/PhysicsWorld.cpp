@@ -6,6 +6,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "engine/physics/backend/AnalyticRay.h"
 #include "engine/physics/backend/BulletConvert.h"
 #include "engine/physics/backend/WorldImpl.h"
 
@@ -226,9 +227,14 @@ int PhysicsWorld::Impl::shapeOf(const btCollisionObject* o, int child) const {
 }
 
 std::optional<RaycastHit> PhysicsWorld::Impl::cast(const btVector3& from, const btVector3& to, uint32_t layerMask,
-                                                   bool hitTriggers, uint32_t ignoreSlot) const {
+                                                   bool hitTriggers, uint32_t ignoreSlot, bool analytic) const {
   RayCallback cb(*this, layerMask, hitTriggers, ignoreSlot);
-  world->rayTest(from, to, cb);
+  if (analytic) {
+    AnalyticRay ray(from, to, cb);
+    world->getBroadphase()->rayTest(from, to, ray);
+  } else {
+    world->rayTest(from, to, cb);
+  }
   if (!cb.hasHit()) return std::nullopt;
   const uint32_t slot = static_cast<uint32_t>(cb.m_collisionObject->getUserIndex());
   const BodyRecord* b = bodies.at(slot);

@@ -74,7 +74,7 @@ void PhysicsWorld::Impl::stepWheels(float dt) {
       const WheelDef& d = w.def;
       const WheelFrame f = frameOf(bodyFrame, w);
       const float reach = d.suspensionDistance + d.radius;
-      const auto hit = cast(f.top, f.top - f.up * reach, d.layerMask, false, slot);
+      const auto hit = cast(f.top, f.top - f.up * reach, d.layerMask, false, slot, true);
       WheelState& s = w.state;
       if (!hit) {
         s = WheelState{};

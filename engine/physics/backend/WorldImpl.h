@@ -167,9 +167,10 @@ struct PhysicsWorld::Impl {
   void moveCenterOfMass(BodyId id, const std::optional<Vec3>& local);
   void gatherContacts();
   int shapeOf(const btCollisionObject* object, int childIndex) const;
-  // Nearest hit; `ignoreSlot` is a body the ray passes through.
+  // Nearest hit; `ignoreSlot` is a body the ray passes through. `analytic`: boxes are
+  // tested in closed form (AnalyticRay), the rest by Bullet.
   std::optional<RaycastHit> cast(const btVector3& from, const btVector3& to, uint32_t layerMask, bool hitTriggers,
-                                 uint32_t ignoreSlot) const;
+                                 uint32_t ignoreSlot, bool analytic = false) const;
 
   // --- Joints (PhysicsWorldJoints.cpp) ---
   void applyJoint(JointRecord& j);

@@ -79,6 +79,7 @@ struct GpuContext::Impl {
   GLuint drawFbo = 0, drawColor = 0, drawDepth = 0;  // multisampled when samples > 0
   GLuint resolveFbo = 0, resolveColor = 0;
   glm::ivec2 size{0};
+  GLsync lastFrame = nullptr;  // the previous frame's end, waited for before the next is queued
   // Window.
   GLFWwindow* window = nullptr;
   glm::ivec2 windowedPos{100, 100}, windowedSize{1280, 720};
@@ -225,6 +226,7 @@ std::unique_ptr<GpuContext> GpuContext::createWindow(const WindowSettings& s, st
 }
 
 GpuContext::~GpuContext() {
+  if (impl_->lastFrame) glDeleteSync(impl_->lastFrame);
   if (impl_->headless) {
     impl_->destroyTargets();
     eglMakeCurrent(impl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -273,6 +275,13 @@ ImageData GpuContext::readPixels() {
 }
 
 void GpuContext::present() {
+  // At most one frame in flight: drawing every frame cannot queue frames faster than
+  // the GPU (or the software rasteriser) finishes them.
+  if (impl_->lastFrame) {
+    glClientWaitSync(impl_->lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);  // ns
+    glDeleteSync(impl_->lastFrame);
+  }
+  impl_->lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   if (impl_->headless) {
     glFlush();
     return;

@@ -3,7 +3,14 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
+
+#ifdef HALVARO_HAS_ZLIB
+#include <zlib.h>
+#endif
 
 namespace halvaro::render {
 
@@ -34,13 +41,69 @@ bool loadImageFromMemory(const uint8_t* bytes, size_t size, const std::string& n
   return take(pixels, w, h, nameForErrors, out, error);
 }
 
+#ifdef HALVARO_HAS_ZLIB
+namespace {
+// Screenshots are written often and looked at rarely: each row as its difference from
+// the row above, deflated at zlib's fastest level (a tenth of the time of the usual
+// encoder for a file a few percent larger).
+bool writeFastPng(const std::string& path, const ImageData& image) {
+  const size_t row = static_cast<size_t>(image.width) * 4;
+  std::vector<uint8_t> filtered((row + 1) * image.height);
+  for (int y = 0; y < image.height; ++y) {
+    uint8_t* out = &filtered[y * (row + 1)];
+    const uint8_t* in = &image.rgba[y * row];
+    out[0] = 2;  // "Up"
+    if (y == 0) {
+      std::memcpy(out + 1, in, row);
+    } else {
+      for (size_t x = 0; x < row; ++x) out[1 + x] = static_cast<uint8_t>(in[x] - in[x - row]);
+    }
+  }
+  uLongf packedSize = compressBound(filtered.size());
+  std::vector<uint8_t> packed(packedSize);
+  if (compress2(packed.data(), &packedSize, filtered.data(), filtered.size(), Z_BEST_SPEED) != Z_OK) return false;
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+  if (!file) return false;
+  auto bigEndian = [](uint32_t v, uint8_t* out) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+  };
+  bool ok = true;
+  auto chunk = [&](const char* type, const uint8_t* data, size_t n) {
+    uint8_t head[8], tail[4];
+    bigEndian(static_cast<uint32_t>(n), head);
+    std::memcpy(head + 4, type, 4);
+    uLong crc = crc32(0, head + 4, 4);
+    if (n > 0) crc = crc32(crc, data, static_cast<uInt>(n));  // a null buffer would restart it
+    bigEndian(static_cast<uint32_t>(crc), tail);
+    ok = ok && std::fwrite(head, 1, 8, file.get()) == 8 && std::fwrite(data, 1, n, file.get()) == n &&
+         std::fwrite(tail, 1, 4, file.get()) == 4;
+  };
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  ok = std::fwrite(kSignature, 1, 8, file.get()) == 8;
+  uint8_t header[13] = {};
+  bigEndian(static_cast<uint32_t>(image.width), header);
+  bigEndian(static_cast<uint32_t>(image.height), header + 4);
+  header[8] = 8;  // bits per channel
+  header[9] = 6;  // RGBA
+  chunk("IHDR", header, sizeof header);
+  chunk("IDAT", packed.data(), packedSize);
+  chunk("IEND", nullptr, 0);
+  return ok && std::fflush(file.get()) == 0;
+}
+}  // namespace
+#endif
+
 bool writePng(const std::string& path, const ImageData& image, std::string* error) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
     *error = path + ": image to write is empty or has the wrong pixel count";
     return false;
   }
+#ifdef HALVARO_HAS_ZLIB
+  if (!writeFastPng(path, image)) {
+#else
   if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+#endif
     *error = path + ": cannot write PNG (" + std::strerror(errno) + ")";
     return false;
   }
