@@ -160,9 +160,15 @@ void deliverTo(Object& o, physics::ContactEventType type, const Collision& colli
   for (Component* c : receivers) {
     if (!c->isActiveAndEnabled()) continue;
     switch (type) {
-      case physics::ContactEventType::Begin: c->onContactBegin(collision); break;
-      case physics::ContactEventType::End: c->onContactEnd(collision); break;
-      case physics::ContactEventType::TriggerEnter: c->onTriggerEnter(collision); break;
+      case physics::ContactEventType::Begin:
+        c->scene().guarded(*c, "onContactBegin", [&] { c->onContactBegin(collision); });
+        break;
+      case physics::ContactEventType::End:
+        c->scene().guarded(*c, "onContactEnd", [&] { c->onContactEnd(collision); });
+        break;
+      case physics::ContactEventType::TriggerEnter:
+        c->scene().guarded(*c, "onTriggerEnter", [&] { c->onTriggerEnter(collision); });
+        break;
     }
   }
 }

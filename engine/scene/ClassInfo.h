@@ -32,6 +32,7 @@ struct FieldInfo {
   std::function<std::string(Component&, const Json&, LoadContext&)> read;
   std::function<Json(const Component&)> write;
   std::function<FieldTarget(const Component&)> follow;  // empty for plain values
+  std::function<bool(const Component&)> dangling;       // references: target destroyed since set
 };
 
 struct OperationInfo {
@@ -94,6 +95,8 @@ class ClassInfo : public ClassInfoBase {
     f.write = [member](const Component& c) { return Traits::write(static_cast<const T&>(c).*member); };
     if constexpr (requires(const V& v) { Traits::follow(v); })
       f.follow = [member](const Component& c) { return Traits::follow(static_cast<const T&>(c).*member); };
+    if constexpr (requires(const V& v) { Traits::dangling(v); })
+      f.dangling = [member](const Component& c) { return Traits::dangling(static_cast<const T&>(c).*member); };
     fields_.push_back(std::move(f));
     return *this;
   }

@@ -37,7 +37,9 @@ bool Component::call(std::string_view operation, const std::string* argument, st
     return false;
   }
   static const std::string none;
-  op->invoke(*this, argument ? *argument : none);
+  // An operation bound to a button runs outside any step: guard it the same way.
+  const std::string step = op->name;
+  scene().guarded(*this, step.c_str(), [&] { op->invoke(*this, argument ? *argument : none); });
   return true;
 }
 

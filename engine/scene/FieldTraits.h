@@ -165,6 +165,7 @@ struct FieldTraits<Ref<Object>> {
   }
   static Json write(const Ref<Object>& r) { return r ? Json(r->path()) : Json(nullptr); }
   static FieldTarget follow(const Ref<Object>& r) { return {r.get(), nullptr}; }
+  static bool dangling(const Ref<Object>& r) { return r.dangling(); }
 };
 
 Json componentPath(const Component* c);
@@ -191,6 +192,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     T* t = r.get();
     return {t ? &t->object() : nullptr, t};
   }
+  static bool dangling(const Ref<T>& r) { return r.dangling(); }
 };
 
 template <class V>
@@ -212,6 +214,13 @@ struct FieldTraits<std::vector<V>> {
     Json a = Json::array();
     for (auto& x : v) a.push_back(FieldTraits<V>::write(x));
     return a;
+  }
+  static bool dangling(const std::vector<V>& v)
+    requires requires(const V& x) { FieldTraits<V>::dangling(x); }
+  {
+    for (auto& x : v)
+      if (FieldTraits<V>::dangling(x)) return true;
+    return false;
   }
 };
 

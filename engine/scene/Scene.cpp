@@ -12,19 +12,24 @@ namespace halvaro {
 
 namespace {
 // Runs a component's first steps when it is due: onLoad once, then onStart once.
-bool ready(Component* c, bool* loaded, bool* started, bool wantStart) {
+bool ready(Scene& scene, Component* c, bool* loaded, bool* started, bool wantStart) {
   if (!c->isActiveAndEnabled()) return false;
   if (!*loaded) {
     *loaded = true;
-    c->onLoad();
+    scene.guarded(*c, "onLoad", [c] { c->onLoad(); });
     if (!c->isActiveAndEnabled()) return false;
   }
   if (wantStart && !*started) {
     *started = true;
-    c->onStart();
+    scene.guarded(*c, "onStart", [c] { c->onStart(); });
     if (!c->isActiveAndEnabled()) return false;
   }
   return true;
+}
+
+// Rethrows what ended a routine early, so the step that ran it sees it.
+void rethrowFailure(Sequence::Handle h) {
+  if (std::exception_ptr e = std::exchange(h.promise().failure, nullptr)) std::rethrow_exception(e);
 }
 }  // namespace
 
@@ -118,7 +123,7 @@ void Scene::flushNew() {
   // onLoad of every component due, before anything else of theirs runs.
   for (size_t i = 0; i < live_.size(); ++i) {
     Component* c = live_[i];
-    if (!c->loaded_) ready(c, &c->loaded_, &c->started_, false);
+    if (!c->loaded_) ready(*this, c, &c->loaded_, &c->started_, false);
   }
 }
 
@@ -132,9 +137,9 @@ void Scene::beginFrame(float scaledDt) {
 void Scene::fixedStep(float dt) {
   flushNew();
   const std::span<Component* const> now(live_);  // live_ changes only between passes
-  for (Component* c : now) ready(c, &c->loaded_, &c->started_, true);
+  for (Component* c : now) ready(*this, c, &c->loaded_, &c->started_, true);
   for (Component* c : now)
-    if (c->isActiveAndEnabled() && c->started_) c->onFixedUpdate(dt);
+    if (c->isActiveAndEnabled() && c->started_) guarded(*c, "onFixedUpdate", [&] { c->onFixedUpdate(dt); });
   flushNew();
   for (auto& s : systems_) s->fixedStep(dt);
 }
@@ -142,16 +147,16 @@ void Scene::fixedStep(float dt) {
 void Scene::update(float dt) {
   flushNew();
   const std::span<Component* const> now(live_);  // live_ changes only between passes
-  for (Component* c : now) ready(c, &c->loaded_, &c->started_, true);
+  for (Component* c : now) ready(*this, c, &c->loaded_, &c->started_, true);
   for (Component* c : now)
-    if (c->isActiveAndEnabled() && c->started_) c->onUpdate(dt);
+    if (c->isActiveAndEnabled() && c->started_) guarded(*c, "onUpdate", [&] { c->onUpdate(dt); });
 }
 
 void Scene::lateUpdate(float dt) {
   flushNew();
   const std::span<Component* const> now(live_);  // live_ changes only between passes
   for (Component* c : now)
-    if (ready(c, &c->loaded_, &c->started_, true)) c->onLateUpdate(dt);
+    if (ready(*this, c, &c->loaded_, &c->started_, true)) guarded(*c, "onLateUpdate", [&] { c->onLateUpdate(dt); });
 }
 
 void Scene::frameEnd(float dt) {
@@ -161,7 +166,7 @@ void Scene::frameEnd(float dt) {
 void Scene::drawGui() {
   const std::span<Component* const> now(live_);  // live_ changes only between passes
   for (Component* c : now)
-    if (c->isActiveAndEnabled() && c->started_) c->onGui();
+    if (c->isActiveAndEnabled() && c->started_) guarded(*c, "onGui", [c] { c->onGui(); });
 }
 
 // --- Timed sequences ---
@@ -170,7 +175,9 @@ void Scene::startSequence(Component& owner, const SequenceInfo& info) {
   Sequence::Handle h = info.start(owner).release();  // the first step runs here
   if (!h) return;
   if (h.done()) {
+    std::exception_ptr failure = std::exchange(h.promise().failure, nullptr);
     h.destroy();
+    if (failure) std::rethrow_exception(failure);  // to the step that started it
     return;
   }
   sequences_.push_back(Running{&owner, owner.lifeToken(), info.name, h, time_ + h.promise().waitSeconds, frame_});
@@ -195,8 +202,15 @@ void Scene::resumeSequences() {
     Running r = sequences_[i];
     if (r.stopped || !r.ownerLife->alive) continue;
     if (frame_ <= r.startFrame || time_ + kEpsilon < r.wakeTime) continue;
-    r.handle.resume();
+    const bool finished = !guarded(*r.owner, "a timed sequence", [&] {
+      r.handle.resume();
+      rethrowFailure(r.handle);
+    });
     Running& again = sequences_[i];
+    if (finished) {
+      again.stopped = true;
+      continue;
+    }
     if (r.handle.done()) {
       again.stopped = true;
     } else {
@@ -212,6 +226,16 @@ void Scene::resumeSequences() {
     return false;
   };
   sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), dead), sequences_.end());
+}
+
+void Scene::reportDeadReference(const Component& c, const char* step) {
+  std::string fields;
+  for (const FieldInfo& f : c.classInfo().fields())
+    if (f.dangling && f.dangling(c)) fields += (fields.empty() ? "\"" : ", \"") + f.name + "\"";
+  if (fields.empty()) fields = "(not a scene field)";
+  if (!reportedDead_.insert({&c, fields}).second) return;
+  Log::error("scene \"" + name_ + "\", object \"" + c.object().path() + "\", " + c.typeName() + ": field " + fields +
+             " refers to a destroyed or missing object; " + step + " skipped");
 }
 
 // --- Destruction ---

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -101,6 +102,21 @@ class Scene {
   void frameEnd(float dt);
   void drawGui();  // called by the renderer inside its GUI pass
 
+  // Runs one step of a component (`step` names it in the log). Going through a reference
+  // to a destroyed object inside it logs one error naming the scene, object, component
+  // and field, and ends that step for this frame; the rest of the frame goes on.
+  // Returns false when the step was cut short.
+  template <class F>
+  bool guarded(Component& c, const char* step, F&& f) {
+    try {
+      f();
+      return true;
+    } catch (const DeadReference&) {
+      reportDeadReference(c, step);
+      return false;
+    }
+  }
+
   // --- Used by Object and Component ---
   void structureChanged() { ++structure_; }  // objects or components added, moved or removed
   void adopt(Component* component);  // a new component joins the frame at the next fixed point
@@ -127,6 +143,7 @@ class Scene {
   const std::vector<Object*>& objectsInOrder() const;
   void flushNew();
   void schedule(Running& r);
+  void reportDeadReference(const Component& c, const char* step);
   void destroyObjectNow(Object* object);
   void destroyComponentNow(Component* component);
   friend class Object;
@@ -151,6 +168,7 @@ class Scene {
   mutable uint64_t orderStructure_ = 0;
   mutable std::vector<Object*> order_;        // allObjects() as of orderStructure_
   mutable std::vector<TypeList> typeLists_;  // by ComponentType::idOf
+  std::set<std::pair<const Component*, std::string>> reportedDead_;  // logged once each
 };
 
 template <class T>

@@ -24,7 +24,8 @@ class Sequence {
     std::suspend_never initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { std::terminate(); }
+    std::exception_ptr failure;  // what ended the routine early; rethrown by the scheduler
+    void unhandled_exception() { failure = std::current_exception(); }
   };
   using Handle = std::coroutine_handle<promise_type>;
 
