@@ -341,6 +341,10 @@ void addRenderSystem(Engine& engine, RenderHost& host) {
     if (Scene* s = e.scene())
       if (auto* rs = s->system<RenderSystem>()) rs->routeInput(e);
   });
+  Engine* e = &engine;
+  engine.setUiAim([e](const Object& button, Vec2* at, std::string* whyNot) {
+    return UiInputRouter::aim(*e->scene(), e->input().screenSize(), button, at, whyNot);
+  });
 }
 
 }  // namespace halvaro

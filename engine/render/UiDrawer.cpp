@@ -86,6 +86,8 @@ void drawUi(const std::vector<UiItem>& items, const UiInputRouter& router, Asset
       glm::vec4 colour = toColor(item.image->color);
       if (item.button && !item.button->interactable) {  // greyed: it calls nothing
         colour = glm::vec4(glm::vec3(colour) * 0.55f + 0.2f, colour.w * 0.6f);
+      } else if (item.button && router.held(item.button)) {  // pressed: darker while held
+        colour = glm::vec4(glm::vec3(colour) * 0.7f, colour.w);
       }
       const float radius = item.image->cornerRadius * item.scale;
       if (!item.image->sprite.empty())

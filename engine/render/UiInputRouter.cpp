@@ -15,6 +15,29 @@ const UiItem* UiInputRouter::itemOf(const Object* o) const {
   return nullptr;
 }
 
+bool UiInputRouter::held(const Button* button) const {
+  for (const auto& [id, f] : fingers_)
+    if (f.onButton && f.target.get() == &button->object())
+      if (const UiItem* item = itemOf(f.target.get()); item && item->contains(f.at)) return true;
+  return false;
+}
+
+bool UiInputRouter::aim(Scene& scene, Vec2 screen, const Object& button, Vec2* at, std::string* whyNot) {
+  const std::vector<UiItem> items = layoutUi(scene, screen);
+  auto own = std::find_if(items.begin(), items.end(), [&](const UiItem& i) { return i.object == &button; });
+  if (own == items.end() || !own->button) return *whyNot = "is not shown", false;
+  if (!own->button->interactable) return *whyNot = "is greyed out (not interactable)", false;
+  const glm::vec2 c = own->rect.center();
+  if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y) return *whyNot = "is off the screen", false;
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (!it->catchesPress || !it->contains(c)) continue;
+    if (it->pressButton == own->button) break;
+    return *whyNot = "is covered by \"" + it->object->path() + "\"", false;
+  }
+  *at = {c.x, screen.y - c.y};
+  return true;
+}
+
 UiInputRouter::ControlState UiInputRouter::state(const TouchControl* control) const {
   auto it = states_.find(control);
   return it == states_.end() ? ControlState{} : it->second;
@@ -28,12 +51,13 @@ void UiInputRouter::route(Scene& scene, Input& input, bool guiWantsPointer) {
     if (t.phase == TouchPhase::Began) {
       Finger f;
       f.at = p;
-      // The topmost element under the finger: the last drawn.
+      // The topmost element under the finger that catches presses (the last drawn);
+      // labels and decoration let the press through to what lies beneath.
       for (auto it = layout_.rbegin(); it != layout_.rend(); ++it) {
-        if (!it->contains(p)) continue;
-        f.target = Ref<Object>(it->object);
+        if (!it->catchesPress || !it->contains(p)) continue;
         f.onControl = it->control != nullptr;
-        f.onButton = !f.onControl && it->button != nullptr;
+        f.onButton = !f.onControl && it->pressButton != nullptr;
+        f.target = Ref<Object>(f.onButton ? &it->pressButton->object() : it->object);
         break;
       }
       if (f.target) fingers_[t.fingerId] = f;

@@ -15,6 +15,7 @@
 
 namespace halvaro {
 
+class Button;
 class Engine;
 class Input;
 class Scene;
@@ -32,7 +33,13 @@ class UiInputRouter {
   // had the pointer over a widget in the last frame.
   void route(Scene& scene, Input& input, bool guiWantsPointer);
   ControlState state(const TouchControl* control) const;
+  // A finger pressed this button and is still on it: drawn pressed.
+  bool held(const Button* button) const;
   const std::vector<UiItem>& layout() const { return layout_; }
+  // Where a finger must go to press `button` now: the centre of its rectangle, when it
+  // is shown, on screen, interactable and nothing that catches presses lies over it.
+  // `at` is in pixels from the bottom-left; otherwise false, with the reason.
+  static bool aim(Scene& scene, Vec2 screen, const Object& button, Vec2* at, std::string* whyNot);
 
  private:
   struct Finger {

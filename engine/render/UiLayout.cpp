@@ -26,7 +26,8 @@ T* enabledOn(Object& o) {
   return c && c->enabled() ? c : nullptr;
 }
 
-void walk(Object& o, Scene& scene, Vec2 screen, bool top, std::vector<UiItem>* out) {
+// `enclosing`: the nearest enabled button above this object on the same canvas.
+void walk(Object& o, Scene& scene, Vec2 screen, bool top, Button* enclosing, std::vector<UiItem>* out) {
   if (!o.activeSelf()) return;
   if (!top && o.getComponent<Canvas>()) return;  // a canvas of its own, drawn at its own sort order
   if (auto* rt = o.getComponent<RectTransform>()) {
@@ -41,9 +42,13 @@ void walk(Object& o, Scene& scene, Vec2 screen, bool top, std::vector<UiItem>* o
     item.button = enabledOn<Button>(o);
     if (auto* c = o.getComponent<TouchControl>(); c && c->shownOnScreen() && namesVisible(*c, scene.controls()))
       item.control = c;
+    const bool marked = (item.image && item.image->pressTarget) || (item.text && item.text->pressTarget);
+    item.pressButton = item.button ? item.button : marked ? enclosing : nullptr;
+    item.catchesPress = item.button || item.control || marked;
     if (item.image || item.text || item.button || item.control) out->push_back(item);
   }
-  for (Object* child : o.children()) walk(*child, scene, screen, false, out);
+  if (Button* b = enabledOn<Button>(o)) enclosing = b;
+  for (Object* child : o.children()) walk(*child, scene, screen, false, enclosing, out);
 }
 
 }  // namespace
@@ -67,7 +72,7 @@ std::vector<UiItem> layoutUi(Scene& scene, Vec2 screenSize) {
     if (c->enabled() && onEnabledCanvas(c->object())) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
   std::vector<UiItem> out;
-  for (Canvas* c : canvases) walk(c->object(), scene, screenSize, true, &out);
+  for (Canvas* c : canvases) walk(c->object(), scene, screenSize, true, nullptr, &out);
   return out;
 }
 

@@ -26,6 +26,12 @@ struct UiItem {
   Text* text = nullptr;
   Button* button = nullptr;
   TouchControl* control = nullptr;  // only when shown (and its names not hidden)
+  // What a press that lands here goes to: its own button, or the button it is part of
+  // (a label or icon marked as a press target). Null for decoration.
+  Button* pressButton = nullptr;
+  // Catches presses: a button, an on-screen control, or an image or text marked as a
+  // press target. Everything else lets a press through to what lies beneath.
+  bool catchesPress = false;
 
   // Is a point (pixels from the top-left) inside the rotated rectangle?
   bool contains(glm::vec2 p) const;

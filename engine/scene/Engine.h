@@ -51,6 +51,16 @@ class Engine {
   void post(std::function<void()> action) { posted_.push_back(std::move(action)); }
   // Called every frame at that same point (the HUD turns touches into presses there).
   void setUiHandler(std::function<void(Engine&)> handler) { uiHandler_ = std::move(handler); }
+  // Where a finger must touch to press the button on `button` (pixels from the
+  // bottom-left of the screen), asked of the HUD: false, with the reason, when that
+  // button cannot be pressed on screen now (hidden, covered, off screen, greyed).
+  using UiAim = std::function<bool(const Object& button, Vec2* at, std::string* whyNot)>;
+  void setUiAim(UiAim aim) { uiAim_ = std::move(aim); }
+  bool aimAtButton(const Object& button, Vec2* at, std::string* whyNot) const {
+    if (uiAim_) return uiAim_(button, at, whyNot);
+    *whyNot = "there is no HUD to press it on";
+    return false;
+  }
 
   Scene* scene() const { return scene_.get(); }
   Input& input() { return input_; }
@@ -81,6 +91,7 @@ class Engine {
   std::unique_ptr<Platform> platform_;
   std::vector<std::function<void()>> posted_;
   std::function<void(Engine&)> uiHandler_;
+  UiAim uiAim_;
   float timeScale_ = 1;
   double accumulator_ = 0;
   uint64_t frames_ = 0;

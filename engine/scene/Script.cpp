@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
@@ -94,12 +95,16 @@ void Script::fail(const Line& line, const std::string& why) {
 }
 
 void Script::runInputs(double now, Engine& engine) {
+  // The taps of the last frame lift now.
+  auto& fingers = engine.input().raw().fingers;
+  for (int id : std::exchange(tapping_, {}))
+    fingers.erase(std::remove_if(fingers.begin(), fingers.end(), [id](auto& f) { return f.id == id; }), fingers.end());
   for (size_t i = 0; i < lines_.size(); ++i) {
     const Line& l = lines_[i];
     if (l.time > now + kEpsilon) break;
     if (i < nextInput_ || isCheck(l)) continue;
-    if (l.verb == "click" || l.verb == "call")
-      engine.post([this, i, &engine] { act(lines_[i], engine); });  // inside the frame, as a finger's press
+    if (l.verb == "call")
+      engine.post([this, i, &engine] { act(lines_[i], engine); });  // inside the frame, after the HUD's presses
     else
       act(l, engine);  // before the frame's input capture
     nextInput_ = i + 1;
@@ -142,6 +147,8 @@ void Script::act(const Line& l, Engine& engine) {
     if (!scene.controls().defines(name)) fail(l, "no virtual axis named \"" + name + "\"");
     scene.controls().setScriptAxis(name, std::stof(l.args[1]));
   } else if (l.verb == "click") {
+    // A finger's tap at the button's centre: down in this frame, up in the next, through
+    // the input capture, the HUD and its hit test, as a player's finger goes.
     const std::string* arg = l.args.size() > 1 ? &l.rest : nullptr;
     std::vector<Button*> matches;
     if (Object* o = scene.find(name))  // a button's object path
@@ -150,9 +157,19 @@ void Script::act(const Line& l, Engine& engine) {
       for (Button* b : scene.findComponents<Button>())
         if (b->bindsOperation(name, arg)) matches.push_back(b);
     if (matches.empty()) return fail(l, "no button bound to \"" + name + "\" and no button object at that path");
-    auto usable = std::find_if(matches.begin(), matches.end(), [](Button* b) { return b->shownOnScreen() && b->interactable; });
-    std::string why;
-    if (!(*(usable != matches.end() ? usable : matches.begin()))->press(&why)) fail(l, "click refused: " + why);
+    std::string firstWhy;
+    for (Button* b : matches) {
+      Vec2 at;
+      std::string why;
+      if (engine.aimAtButton(b->object(), &at, &why)) {
+        const int id = kFirstScriptFinger + static_cast<int>(l.number);
+        engine.input().raw().fingers.push_back({id, at});
+        tapping_.push_back(id);
+        return;
+      }
+      if (firstWhy.empty()) firstWhy = "button \"" + b->object().path() + "\" " + why;
+    }
+    fail(l, "click refused: " + firstWhy);
   } else if (l.verb == "call") {
     size_t dot = name.find('.');
     if (dot == std::string::npos) return fail(l, "call needs Component.Operation");

@@ -3,8 +3,10 @@
 //   0.5  press freno            a virtual button or a key goes down (held until release)
 //   1.5  release freno
 //   0    axis VertiManejo 1     a virtual axis, held until changed
-//   2    click OnClick_Truck    press the UI button bound to that operation [ARG]
-//   2    click Canvas/Menu/Play press the UI button on that object
+//   2    click OnClick_Truck    tap the UI button bound to that operation [ARG]
+//   2    click Canvas/Menu/Play tap the UI button on that object
+//                               (a touch at its centre through the HUD's hit test:
+//                               a hidden, covered, greyed or off-screen button fails)
 //   3    call PauseGame.paused  call an operation of the first component of that type [ARG]
 //   4    print ZKTTrailer.connected_Bool
 //   4    expect MenuSceneSym.canvasTruck.enabled true
@@ -52,6 +54,8 @@ class Script {
   std::vector<Line> lines_;
   size_t nextInput_ = 0, nextCheck_ = 0;
   std::vector<std::string> failures_;
+  static constexpr int kFirstScriptFinger = 100000;  // clear of real touch ids
+  std::vector<int> tapping_;  // fingers put down for a click last frame
 };
 
 }  // namespace halvaro

@@ -15,6 +15,9 @@ class Image : public Component {
   Color32 color{255, 255, 255, 255};
   std::string sprite;          // icon name ("" = solid rectangle)
   float cornerRadius = 0;      // layout units, for rounded panels and buttons
+  // Catches presses (for a button's own label or icon: passes them to the button).
+  // Off: decoration, which presses go through.
+  bool pressTarget = false;
   static void describe(ClassInfo<Image>& c);
 };
 

@@ -11,6 +11,7 @@ void Text::describe(ClassInfo<Text>& c) {
   c.field("alignment", &Text::alignment,
           {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}});
   c.field("bold", &Text::bold);
+  c.field("pressTarget", &Text::pressTarget);
 }
 
 }  // namespace halvaro

@@ -19,6 +19,9 @@ class Text : public Component {
   int fontSize = 18;  // layout units (pixels at the canvas's reference size)
   TextAlign alignment = TextAlign::Center;
   bool bold = false;
+  // Catches presses (for a button's own label or icon: passes them to the button).
+  // Off: decoration, which presses go through.
+  bool pressTarget = false;
   static void describe(ClassInfo<Text>& c);
 };
 

@@ -32,7 +32,13 @@ script)
   "$bin" --headless --scene Sandbox --script "$here/sandbox_script.txt" --print Counter.count > "$tmp/out" 2>&1 ||
     { cat "$tmp/out"; fail "the script failed"; }
   grep -q "Counter.count = 2" "$tmp/out" || { cat "$tmp/out"; fail "two clicks expected"; }
-  # A click on a hidden button is refused, and the run says so.
+  # Taps on a hidden button and on one under a card are refused, naming the line.
+  for case in "Hud/Secret:is not shown" "Hud/Behind:is covered by \"Hud/Card\""; do
+    printf '0.1 click %s\n' "${case%%:*}" > "$tmp/tap.txt"
+    out=$("$bin" --headless --scene Sandbox --script "$tmp/tap.txt" 2>&1); rc=$?
+    [ $rc -eq 3 ] || fail "a refused tap exited $rc: $out"
+    [[ $out == *"tap.txt:1: "*"${case#*:}"* ]] || fail "unclear refusal: $out"
+  done
   printf '0.1 call Counter.Increment\n0.2 expect Counter.count 1\n' > "$tmp/ok.txt"
   "$bin" --headless --scene Sandbox --script "$tmp/ok.txt" >/dev/null 2>&1 || fail "call/expect failed"
   printf '0.1 expect Counter.count 5\n' > "$tmp/bad.txt"

@@ -1,6 +1,7 @@
 #include "SceneFixture.h"
 
 #include "engine/input/TouchControl.h"
+#include "engine/ui/Ui.h"
 
 namespace halvaro::test {
 namespace {
@@ -69,13 +70,91 @@ TEST_F(UiInputRouterTest, ClickOnAButtonCallsItsOperationOnceAndTakesThePointer)
 }
 
 TEST_F(UiInputRouterTest, NonInteractableOrDisabledButtonCallsNothing) {
-  for (glm::vec2 at : {glm::vec2(660, 170), glm::vec2(460, 170)}) {
+  // A greyed button still catches the press (it is a button on the HUD); a button whose
+  // component is off is only a picture, which presses go through.
+  for (auto [at, taken] : {std::pair{glm::vec2(660, 170), true}, std::pair{glm::vec2(460, 170), false}}) {
     frame({{0, at}});
-    EXPECT_TRUE(engine().input().pointerTakenByUi) << "still part of the HUD: no camera drag through it";
+    EXPECT_EQ(engine().input().pointerTakenByUi, taken);
     frame({{0, at}});
     frame();
   }
   EXPECT_EQ(hits(), 0);
+}
+
+// Labels, icons and panels over buttons: only what can be pressed catches a press.
+// Centres (pixels from the top-left): Labelled (100, 60), Iconed (300, 60), Covered
+// (500, 60) under a press-target Blocker, Hidden (700, 60) inactive.
+const char* kLabels = R"({ "objects": [
+  { "name": "Counter", "components": [ { "type": "HitCounter" } ] },
+  { "name": "Hud", "components": [ { "type": "Canvas", "referenceSize": [800, 400] } ], "children": [
+    { "name": "Labelled", "components": [
+      { "type": "RectTransform", "anchor": [0, 1], "pivot": [0, 1], "anchoredPosition": [40, -30], "size": [120, 60] },
+      { "type": "Image" },
+      { "type": "Button", "onClick": [ { "target": "Counter", "component": "HitCounter", "operation": "Hit" } ] } ],
+      "children": [ { "name": "Label", "components": [
+        { "type": "RectTransform", "anchor": [0.5, 0.5], "size": [200, 100] }, { "type": "Text", "text": "PLAY" } ] } ] },
+    { "name": "Iconed", "components": [
+      { "type": "RectTransform", "anchor": [0, 1], "pivot": [0, 1], "anchoredPosition": [240, -30], "size": [120, 60] },
+      { "type": "Image" },
+      { "type": "Button", "onClick": [ { "target": "Counter", "component": "HitCounter", "operation": "Hit" } ] } ],
+      "children": [ { "name": "Icon", "components": [
+        { "type": "RectTransform", "anchor": [0.5, 0.5], "size": [40, 40] }, { "type": "Image", "pressTarget": true } ] } ] },
+    { "name": "Covered", "components": [
+      { "type": "RectTransform", "anchor": [0, 1], "pivot": [0, 1], "anchoredPosition": [440, -30], "size": [120, 60] },
+      { "type": "Image" },
+      { "type": "Button", "onClick": [ { "target": "Counter", "component": "HitCounter", "operation": "Hit" } ] } ] },
+    { "name": "Blocker", "components": [
+      { "type": "RectTransform", "anchor": [0, 1], "pivot": [0, 1], "anchoredPosition": [420, -20], "size": [160, 80] },
+      { "type": "Image", "color": [0, 0, 0, 120], "pressTarget": true } ] },
+    { "name": "Hidden", "active": false, "components": [
+      { "type": "RectTransform", "anchor": [0, 1], "pivot": [0, 1], "anchoredPosition": [640, -30], "size": [120, 60] },
+      { "type": "Image" },
+      { "type": "Button", "onClick": [ { "target": "Counter", "component": "HitCounter", "operation": "Hit" } ] } ] } ] } ] })";
+
+TEST_F(UiInputRouterTest, PressesGoThroughLabelsToTheirButtonAndArePassedOnByMarkedIcons) {
+  ASSERT_NO_FATAL_FAILURE(load(kLabels));
+  tap({100, 60});
+  EXPECT_EQ(hits(), 1) << "the label over the whole button passes the press through";
+  tap({300, 60});
+  EXPECT_EQ(hits(), 2) << "an icon marked as a press target presses its button";
+  tap({500, 60});
+  EXPECT_EQ(hits(), 2) << "a press-target panel over a button keeps the press";
+  tap({700, 60});
+  EXPECT_EQ(hits(), 2) << "an inactive button is not there";
+}
+
+TEST_F(UiInputRouterTest, AButtonIsDrawnPressedOnlyWhileTheFingerIsOnIt) {
+  ASSERT_NO_FATAL_FAILURE(load(kLabels));
+  const Button* b = component<Button>("Hud/Labelled");
+  frame({{0, {100, 60}}});
+  EXPECT_TRUE(render().router().held(b));
+  frame({{0, {300, 200}}});
+  EXPECT_FALSE(render().router().held(b)) << "slid off: no longer pressed";
+  frame();
+  EXPECT_FALSE(render().router().held(b));
+}
+
+TEST_F(UiInputRouterTest, AScriptAimsAtAButtonOnlyWhereAFingerCouldPressIt) {
+  ASSERT_NO_FATAL_FAILURE(load(kLabels));
+  frame();  // the screen is known from the first frame on
+  struct Case {
+    const char* button;
+    const char* why;  // "" when it can be pressed
+  } cases[] = {{"Hud/Labelled", ""}, {"Hud/Iconed", ""}, {"Hud/Covered", "is covered by \"Hud/Blocker\""},
+               {"Hud/Hidden", "is not shown"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Vec2 at;
+    std::string why;
+    const bool ok = engine().aimAtButton(*scene().find(c.button), &at, &why);
+    EXPECT_EQ(ok, *c.why == 0);
+    EXPECT_EQ(why, c.why);
+  }
+  Vec2 at;
+  std::string why;
+  ASSERT_TRUE(engine().aimAtButton(*scene().find("Hud/Labelled"), &at, &why));
+  EXPECT_NEAR(at.x, 100, 1);
+  EXPECT_NEAR(at.y, 400 - 60, 1) << "from the bottom-left, as touches are";
 }
 
 TEST_F(UiInputRouterTest, StickDraggedGivesAxisValuesAndDirections) {
