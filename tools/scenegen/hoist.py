@@ -267,7 +267,7 @@ def platform(name, at, size=(4, 1.5, 4)):
 
 # The loads of each level (and a platform where one is wanted).
 LEVEL_LOADS = {
-    1: lambda: [crate("Crate", (-6.5, 0, 3.0))],
+    1: lambda: [crate("Crate", (-6.3, 0, -5.8))],
     2: lambda: [beam_bundle("BeamBundle", (-7.0, 0, 6.0))],
     3: lambda: [pipe_stack("PipeStack", (6.0, 0, 10.0), 90)],
     4: lambda: [concrete_block("ConcreteBlock", (-6.5, 0, 4.0)), platform("Platform", (-8.0, 0, 14.0))],
