@@ -12,7 +12,6 @@
 #include "cameras/SeguirCamera.h"
 #include "common/GameServices.h"
 #include "crane/CraneSound.h"
-#include "crane/HookStandIn.h"
 #include "crane/LoadMomentReadout.h"
 #include "hoist/Cargo.h"
 #include "hoist/ZKTCompactCable.h"
@@ -75,7 +74,6 @@ void registerAllComponents(ComponentRegistry& r) {
   r.add<ZKTTrailer>("ZKTTrailer");
   // The crane; a stand-in for the outriggers until their own code lands.
   r.add<ZKTCompactCrane>("ZKTCompactCrane");
-  r.add<HookStandIn>("HookStandIn");
   r.add<LoadMomentReadout>("LoadMomentReadout");
   r.add<CraneSound>("CraneSound");
   r.add<ZKTCompactSupport>("ZKTCompactSupport");

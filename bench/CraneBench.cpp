@@ -7,7 +7,6 @@
 #include "app/GameComponents.h"
 #include "app/Options.h"
 #include "common/GameServices.h"
-#include "crane/HookStandIn.h"
 #include "crane/LoadMomentReadout.h"
 #include "crane/ZKTCompactCrane.h"
 #include "engine/render/Render.h"
@@ -51,7 +50,9 @@ struct WorkingCrane {
     scene.controls().setScriptButton("CabinaUp", true);
     frames(240);
     scene.controls().setScriptButton("CabinaUp", false);
-    scene.findComponent<HookStandIn>()->Release();
+    scene.controls().setScriptButton("ButtonHook", true);
+    frames(1);
+    scene.controls().setScriptButton("ButtonHook", false);
     for (const char* axis : {"HorCrane", "HorEnSal", "OutBrazo"}) scene.controls().setScriptAxis(axis, 1);
     frames(2);
     crane = scene.findComponent<ZKTCompactCrane>();

@@ -46,7 +46,8 @@ class CraneScene : public ::testing::Test {
   VirtualControls& controls() { return scene().controls(); }
   ZKTCompactCrane& crane() { return *scene().findComponent<ZKTCompactCrane>(); }
   ZKTCompactCar& car() { return *scene().findComponent<ZKTCompactCar>(); }
-  // The hook stand-in, released and stowed by its button as a player does.
+  // The hook, released and stowed by its button as a player does (stowing takes the
+  // travel position: slew "CENTER", boom indicator 0, boom length 0).
   struct Hook {
     CraneScene& t;
     void Release() { if (!t.crane().hookReleased()) t.tap("ButtonHook"); }

@@ -61,7 +61,6 @@ TEST_F(CraneScene, SwitchOffNeedsTheCentreAndTheBoomIndicatorAtZeroButNotTheLeng
     if (k.telescoped) {
       hook().Release();
       axis("HorEnSal", 1, 3);
-      hook().Stow();
       ASSERT_GT(c.disArrowInt, 0);
     }
     c.rotationImage = k.rotationImage;

@@ -77,8 +77,9 @@ TEST_F(CraneScene, RefusedSlewTurnsNothingAndColoursItsLampAmber) {
                  Case{"cabin at 9.35", true, true, 9.35f}, Case{"cabin down", true, true, 0}}) {
     SetUp();
     ZKTCompactCrane& c = crane();
-    if (k.powered) powerOn();
+    powerOn();  // the hook is released only while powered
     if (k.released) hook().Release();
+    if (!k.powered) powerOn();  // off again, in the travel position
     c.arrow_FloatCabin = k.tilt;
     step();
     for (float direction : {1.0f, -1.0f}) {
@@ -165,7 +166,10 @@ TEST_F(Telescope, StowedHookRefusesButTheReadingIsRefreshed) {
 
 TEST_F(Telescope, CraneOffMovesNothingAndKeepsTheReadingText) {
   ZKTCompactCrane& c = crane();
+  powerOn();
   hook().Release();
+  powerOn();  // off again with the hook hanging free
+  ASSERT_TRUE(!c.onCraneCom_Bool && c.hookReleased());
   c.distanceArrow->text = "42";
   c.disArrowInt = 42;
   auto before = positions();

@@ -14,10 +14,9 @@ Objects (paths below the carrier's root, "./"):
     Crane/LiftBarrelL, LiftBarrelR, CabinCarriage/TiltBarrel   cylinder barrels; their rods on the boom and arm
     Crane/Drum1, Crane/Drum2     hoist drums (rotCable1, rotCable2); Crane/Beacon1, Beacon2 crane lights
   BoomStand                      boom rest stand on the deck, folds back while powered
-  Hook                           the hook: a stand-in (HookStandIn) under the stowed boom head for now
   CanvasCompact/CranePanel, LoadPanel, InfoStrip   operator panel, load-moment readout, message strip
   CanvasCompact/PanelPatas, PanelBotonHook, PanelPluma   control groups (the outriggers and hook add theirs);
-                                 PanelBotonHook holds the "ButtonHook" button, the cabin buttons and "RotIzq"
+                                 PanelBotonHook holds the hook's "ButtonHook", the cabin buttons and "RotIzq"
 
 Speeds (near a real compact truck crane): slew 14.4 deg/s (25 s a turn, 2.4 rpm); boom 0 to 78 degrees
 at 2 deg/s (39 s); four sections of 4.75 m each at 0.35 m/s (54 s fully out, 9.6 m to 28.6 m).
@@ -278,8 +277,7 @@ def panel_groups():
 
 
 def hook_button():
-    """The hook's button, where the brake sits while driving; until the hook has its own
-    behaviour the hook stand-in answers it."""
+    """The hook's button ("ButtonHook", read by the hook), where the brake sits while driving."""
     return touch("HookButton", [1, 0], [-20, 20], [92, 92],
                  {"type": "TouchButton", "buttonName": "ButtonHook", "label": "Hook"})
 
@@ -338,23 +336,13 @@ def sections():
     return out
 
 
-def hook_at():
-    """Where the stowed hook hangs in the carrier's frame: under the retracted boom head."""
-    z = CRANE_AT[2] + PIVOT_AT[2] + BASE_REAR + retracted_head_z()
-    y = CRANE_AT[1] + PIVOT_AT[1] + HEAD_HOOK[1] - 0.4
-    return (PIVOT_AT[0], y, z)
-
-
 def add_to_carrier(carrier, helpers):
     """Puts the crane onto the carrier prefab: objects, the crane component, its panel.
-    `helpers` gives the generator's obj, mesh, lamp and the carrier's layer."""
-    obj, mesh = helpers["obj"], helpers["mesh"]
-    carrier["children"] = [c for c in carrier["children"] if c["name"] not in ("Hook",)]
+    `helpers` gives the generator's obj, mesh, lamp and the carrier's layer. The hook
+    (./Hook, which hookC1 names) comes with the hoist, after the crane."""
     canvas = next(c for c in carrier["children"] if c["name"] == "CanvasCompact")
     canvas["children"] += panel_objects()
     carrier["children"] += crane_objects(helpers)
-    carrier["children"].append(obj("Hook", hook_at(), [{"type": "ZKTCompactHook"}, {"type": "HookStandIn"}],
-                                   children=[obj("Block", (0, 0, 0), [mesh("box", [0.35, 0.45, 0.3], YELLOW)])]))
     comps = carrier["components"]
     at = next(i for i, c in enumerate(comps) if c["type"] == "ZKTCompactCrane")
     comps[at] = crane_component("./CanvasCompact")
@@ -365,8 +353,8 @@ def add_to_carrier(carrier, helpers):
 
 
 def crane_test_scene(drive_test):
-    """The driving test yard as the crane's test scene: the carrier at the origin, its
-    hook stand-in under the boom head, and two marker posts at known radii."""
+    """The driving test yard as the crane's test scene: the carrier at the origin and
+    two marker posts at known radii."""
     scene = {"physics": drive_test["physics"], "render": drive_test["render"], "objects": list(drive_test["objects"])}
     for r in (10, 20):
         scene["objects"].append({"name": f"Radius{r}", "position": [0, 0, CRANE_AT[2] + r], "components": [
