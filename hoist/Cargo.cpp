@@ -88,13 +88,10 @@ void Cargo::ConnectedS() {
   connectedS_Bool = true;
 }
 
-// The load's own layer and its direct children's (children first when hanging).
+// The load's own layer and its direct children's.
 void Cargo::SetLayers(int own, int children) {
-  if (own == kHangingLayer)
-    for (Object* child : object().children()) child->setLayer(children);
   object().setLayer(own);
-  if (own != kHangingLayer)
-    for (Object* child : object().children()) child->setLayer(children);
+  for (Object* child : object().children()) child->setLayer(children);
 }
 
 void Cargo::LineRen() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/hoist/HoistScene.h"
+#include "vehicles/ZKTTrailer.h"
 
 namespace halvaro::test {
 namespace {
@@ -192,6 +193,41 @@ TEST_F(CargoScene, HaulingInLiftsAHangingLoadWithoutAJump) {
   controls().setScriptAxis("VertSuvBaja", 0);
   EXPECT_NEAR(load("Crate").position().y - start, hook().speedHook * 2.5f, 0.1f);
   EXPECT_LT(fastest, hook().speedHook * 1.3f);
+}
+
+// A crate let down onto the trailer bed is fixed to it, and rides there while the truck
+// tows the trailer at 50 km/h and through full-lock turns.
+TEST_F(CargoScene, AFixedLoadRidesOnTheTrailerThroughATowAtSpeed) {
+  Object& crate = load("Crate");
+  Object& trailer = *scene().find("Trailer");
+  crate.setPosition(trailer.transformPoint(Vec3(0, 1.65f + 1.2f + 0.05f, 2)));
+  simulate(1.0f);
+  ASSERT_EQ(crate.parent(), &trailer);
+  ASSERT_FALSE(crate.getComponent<PhysicsBody>());
+  const Vec3 seat = crate.localPosition();
+
+  menu().OnClick_Truck();
+  simulate(2.5f);
+  axis("VertiManejoTr", -0.5f, 4.1f);
+  hold("frenoTr", 1.2f);
+  tap("Acoplado");
+  ASSERT_FALSE(trailer.getComponent<ZKTTrailer>()->connected_Bool);
+  key("LeftShift", true);
+  axis("VertiManejoTr", 1, 9.0f);
+  float fastest = 0;
+  const float heading = trailer.rotation() == Quat(1, 0, 0, 0) ? 0 : eulerFromQuat(trailer.rotation()).y;
+  controls().setScriptAxis("VertiManejoTr", 0.6f);
+  for (float steer : {1.0f, -1.0f}) {
+    controls().setScriptAxis("HoriManejoTr", steer);
+    for (int i = 0; i < 150; ++i) {
+      step();
+      fastest = std::max(fastest, glm::length(trailer.getComponent<PhysicsBody>()->velocity()) * 3.6f);
+    }
+  }
+  EXPECT_GE(fastest, 45) << "km/h";
+  EXPECT_GT(std::abs(eulerFromQuat(trailer.rotation()).y - heading), 10) << "the trailer turned";
+  EXPECT_EQ(crate.parent(), &trailer);
+  EXPECT_LT(glm::length(crate.localPosition() - seat), 0.001f) << "the crate stays put on the bed";
 }
 
 }  // namespace

@@ -43,21 +43,20 @@ TEST_F(HookScene, ReleaseMakesAHangingBodyAndStowingTakesItBackKeepingTheCable) 
   // Stowing waits for the travel position: slew centred, boom down, boom retracted.
   struct Away {
     const char* what;
-    const char* slew;
-    float boom;
-    int length;
+    const char* axis;
+    float out, back;  // seconds (the boom stops at its ends)
   };
-  ZKTCompactCrane& c = crane();
-  for (Away a : {Away{"slewed", "NO", 0, 0}, Away{"boom up", "CENTER", 0.5f, 0}, Away{"boom out", "CENTER", 0, 3}}) {
-    c.displayRot->text = a.slew;
-    c.displayArrow = a.boom;
-    c.disArrowInt = a.length;
-    hook().OnHook();
+  for (Away a : {Away{"slewed", "HorCrane", 0.5f, 0.5f}, Away{"boom up", "OutBrazo", 0.5f, 0.6f},
+                 Away{"boom out", "HorEnSal", 1.0f, 1.2f}}) {
+    axis(a.axis, 1, a.out);
+    tap("ButtonHook");
     EXPECT_FALSE(hook().onHook_Bool) << a.what;
+    axis(a.axis, -1, a.back);
   }
-  c.displayRot->text = "CENTER";
-  c.displayArrow = 0;
-  c.disArrowInt = 0;
+  ZKTCompactCrane& c = crane();
+  ASSERT_EQ(c.displayRot->text, "CENTER");
+  ASSERT_EQ(c.displayArrow, 0);
+  ASSERT_EQ(c.disArrowInt, 0);
   tap("ButtonHook");
   EXPECT_TRUE(hook().onHook_Bool);
   EXPECT_FALSE(hookObject().getComponent<PhysicsBody>());

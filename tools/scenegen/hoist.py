@@ -288,11 +288,12 @@ def furnish(scene, number):
 
 
 def hoist_test_scene(drive_test):
-    """The driving test yard with a crate, a beam bundle and a platform around the carrier."""
+    """The driving test yard with a crate (where the first level has it), a beam bundle and
+    a platform around the carrier."""
     scene = copy.deepcopy(drive_test)
     for o in scene["objects"]:
-        if o["name"] == "CameraRig":  # from the front left, where the loads hang
-            o["children"][0].update({"position": [-12, 7, 6], "rotation": [16, 40, 0]})
-    scene["objects"] += [crate("Crate", (-6.5, 0, 3.0)), beam_bundle("BeamBundle", (6.0, 0, 9.0), 90),
+        if o["name"] == "CameraRig":  # from behind on the left: the site and the trailer
+            o["children"][0].update({"position": [-14, 6, -8], "rotation": [4, 35, 0]})
+    scene["objects"] += [crate("Crate", (-6.3, 0, -5.8)), beam_bundle("BeamBundle", (6.0, 0, 9.0), 90),
                          platform("Platform", (-7.0, 0, 12.0))]
     return scene
