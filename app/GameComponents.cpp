@@ -8,8 +8,14 @@
 #include "ads/CargarIntersticial.h"
 #include "ads/InterstitialOverlay.h"
 #include "ads/LanzarIntersticial.h"
+#include "cameras/AutoRotate.h"
 #include "cameras/CameraZKT.h"
+#include "cameras/HoriPivot.h"
+#include "cameras/PinchZoom.h"
+#include "cameras/ScopeZoom.h"
 #include "cameras/SeguirCamera.h"
+#include "cameras/VertPivot.h"
+#include "cameras/VertPivot_Sphere.h"
 #include "common/GameServices.h"
 #include "crane/CraneSound.h"
 #include "crane/LoadMomentReadout.h"
@@ -89,6 +95,12 @@ void registerAllComponents(ComponentRegistry& r) {
   r.add<LevelsManagment>("LevelsManagment");
   r.add<CameraZKT>("CameraZKT");
   r.add<SeguirCamera>("SeguirCamera");
+  r.add<HoriPivot>("HoriPivot");
+  r.add<VertPivot>("VertPivot");
+  r.add<VertPivot_Sphere>("VertPivot_Sphere");
+  r.add<PinchZoom>("PinchZoom");
+  r.add<ScopeZoom>("ScopeZoom");
+  r.add<AutoRotate>("AutoRotate");
   r.add<CargarIntersticial>("CargarIntersticial");
   r.add<LanzarIntersticial>("LanzarIntersticial");
   r.add<InterstitialOverlay>("InterstitialOverlay");

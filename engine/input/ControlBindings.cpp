@@ -43,6 +43,10 @@ bool ControlBindings::loadText(const std::string& text, const std::string& file,
   Json root = Json::parse(text, nullptr, false);
   if (root.is_discarded() || !root.is_object()) return *error = file + ": not a JSON object", false;
   for (auto& [section, entries] : root.items()) {
+    if (section == "pointerAxes") {
+      if (!readPointerScales(entries, file, error)) return false;
+      continue;
+    }
     if (section != "axes" && section != "buttons") return *error = file + ": unknown section \"" + section + "\"", false;
     for (auto& [name, spec] : entries.items()) {
       std::string where = file + ": " + section + " \"" + name + "\"", err;
@@ -74,6 +78,24 @@ bool ControlBindings::loadText(const std::string& text, const std::string& file,
     }
   }
   return true;
+}
+
+bool ControlBindings::readPointerScales(const nlohmann::json& j, const std::string& file, std::string* error) {
+  if (!j.is_object()) return *error = file + ": pointerAxes: expected an object of axis scales", false;
+  for (auto& [name, v] : j.items()) {
+    const std::string where = file + ": pointerAxes, field \"" + name + "\": ";
+    if (!isPointerAxis(name))
+      return *error = where + "not a pointer axis (\"Mouse X\", \"Mouse Y\", \"Mouse ScrollWheel\")", false;
+    if (!v.is_number() || !(v.get<double>() > 0) || v.get<double>() > 1000)
+      return *error = where + "expected a scale above 0 (axis units per pixel or wheel step), not " + v.dump(), false;
+    pointerScales_[name] = v.get<float>();
+  }
+  return true;
+}
+
+float ControlBindings::pointerScale(const std::string& name) const {
+  auto it = pointerScales_.find(name);
+  return it == pointerScales_.end() ? kDefaultPointerScale : it->second;
 }
 
 const AxisBinding* ControlBindings::axis(const std::string& name) const {

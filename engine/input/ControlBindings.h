@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,14 @@ class ControlBindings {
 
   const AxisBinding* axis(const std::string& name) const;
   const ButtonBinding* button(const std::string& name) const;
+  // Section "pointerAxes": axis units per pixel of pointer movement ("Mouse X",
+  // "Mouse Y") or per wheel step ("Mouse ScrollWheel"); 0.1 where the file is silent.
+  float pointerScale(const std::string& name) const;
+  static constexpr float kDefaultPointerScale = 0.1f;
 
  private:
+  bool readPointerScales(const nlohmann::json& j, const std::string& file, std::string* error);
+  std::map<std::string, float> pointerScales_;
   std::map<std::string, AxisBinding> axes_;
   std::map<std::string, ButtonBinding> buttons_;
 };

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace halvaro {
 
@@ -9,7 +10,16 @@ constexpr const char* kAxisNames[] = {"LeftX", "LeftY", "RightX", "RightY", "Lef
 constexpr const char* kButtonNames[] = {"A", "B", "X", "Y", "LeftBumper", "RightBumper", "Back", "Start",
                                         "Guide", "LeftThumb", "RightThumb", "DpadUp", "DpadRight",
                                         "DpadDown", "DpadLeft"};
+constexpr const char* kPointerAxes[] = {"Mouse X", "Mouse Y", "Mouse ScrollWheel"};
+
+int pointerAxisIndex(std::string_view name) {
+  for (int i = 0; i < 3; ++i)
+    if (name == kPointerAxes[i]) return i;
+  return -1;
+}
 }  // namespace
+
+bool isPointerAxis(std::string_view name) { return pointerAxisIndex(name) >= 0; }
 
 bool gamepadAxisFromName(std::string_view name, GamepadAxis* out) {
   for (int i = 0; i < static_cast<int>(GamepadAxis::Count); ++i)
@@ -57,10 +67,25 @@ void Input::capture(float realDt) {
 }
 
 float Input::axis(std::string_view name) const {
-  if (name == "Mouse X") return pointerDelta_.x * 0.1f;
-  if (name == "Mouse Y") return pointerDelta_.y * 0.1f;
-  if (name == "Mouse ScrollWheel") return scroll_ * 0.1f;
-  return 0;
+  const float raw[3] = {pointerDelta_.x, pointerDelta_.y, scroll_};
+  const int i = pointerAxisIndex(name);
+  return i < 0 ? 0 : raw[i] * axisScales_[i];
+}
+
+void Input::setAxisScale(std::string_view name, float scale) {
+  const int i = pointerAxisIndex(name);
+  assert(i >= 0 && scale > 0 && "the input settings are checked when they are read");
+  axisScales_[i] = scale;
+}
+
+float Input::axisScale(std::string_view name) const {
+  const int i = pointerAxisIndex(name);
+  return i < 0 ? 0 : axisScales_[i];
+}
+
+void Input::takeTouch(int fingerId) {
+  for (Touch& t : touches_)
+    if (t.fingerId == fingerId) t.takenByUi = true;
 }
 
 }  // namespace halvaro

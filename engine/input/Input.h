@@ -19,7 +19,11 @@ struct Touch {
   Vec2 deltaPosition{0, 0};  // pixels moved since the last frame
   float deltaTime = 0;       // seconds since the last frame
   TouchPhase phase = TouchPhase::Began;
+  bool takenByUi = false;    // the HUD (or the GUI) handles this finger: the camera rigs leave it be
 };
+
+// The pointer axes, with their scales from the input settings (data/bindings.json).
+bool isPointerAxis(std::string_view name);
 
 // Gamepad in the standard layout (as GLFW's gamepad mapping gives it).
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
@@ -61,9 +65,12 @@ class Input {
   bool keyDown(Key k) const { return valid(k) && now_[k.code] && !before_[k.code]; }
   bool keyUp(Key k) const { return valid(k) && !now_[k.code] && before_[k.code]; }
 
-  // "Mouse X", "Mouse Y": pointer movement since the last frame (pixels x 0.1);
-  // "Mouse ScrollWheel": wheel steps x 0.1. Any other name reads 0.
+  // "Mouse X", "Mouse Y": pointer movement since the last frame (pixels x scale, y up);
+  // "Mouse ScrollWheel": wheel steps x scale. Any other name reads 0.
   float axis(std::string_view name) const;
+  // Axis units per pixel (or wheel step) of a pointer axis; set from the input settings.
+  void setAxisScale(std::string_view name, float scale);
+  float axisScale(std::string_view name) const;
   Vec2 pointerPosition() const { return raw_.pointer; }
   const std::vector<Touch>& touches() const { return touches_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -73,6 +80,8 @@ class Input {
   // Set by the HUD and the GUI when they took this frame's pointer or touches, so
   // that the camera rigs leave them alone.
   bool pointerTakenByUi = false;
+  // Marks a touch as the HUD's for this frame (see Touch::takenByUi).
+  void takeTouch(int fingerId);
 
  private:
   static bool valid(Key k) { return k.code > 0 && k.code < kKeyCount; }
@@ -81,6 +90,7 @@ class Input {
   Vec2 lastPointer_{0, 0};
   Vec2 pointerDelta_{0, 0};
   float scroll_ = 0;
+  std::array<float, 3> axisScales_{0.1f, 0.1f, 0.1f};  // Mouse X, Mouse Y, Mouse ScrollWheel
   bool havePointer_ = false;
   std::vector<Touch> touches_;
   std::vector<RawInput::Finger> lastFingers_;

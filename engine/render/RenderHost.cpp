@@ -32,7 +32,13 @@ void applyWindowInput(const render::WindowInput& in, RawInput* raw) {
 std::unique_ptr<RenderHost> RenderHost::create(const RenderHostSettings& s, std::string* error) {
   std::unique_ptr<RenderHost> host(new RenderHost(s));
   using Mode = RenderHostSettings::Mode;
-  if (s.mode == Mode::Off) return host;
+  if (s.mode == Mode::Off) {
+    // Nothing is drawn, but the GUI's widgets still take presses (headless scripts, tests).
+    std::string guiError;
+    host->gui_ = render::GuiLayer::create(nullptr, render::kDefaultFont, s.guiFontPixels, &guiError);
+    if (!host->gui_) Log::error(guiError + ": the on-screen GUI is left out");
+    return host;
+  }
   if (s.mode == Mode::Window) {
     render::WindowSettings w;
     w.title = s.title;
@@ -48,7 +54,7 @@ std::unique_ptr<RenderHost> RenderHost::create(const RenderHostSettings& s, std:
   if (!host->context_) return nullptr;
   host->renderer_ = render::Renderer::create({}, error);
   if (!host->renderer_) return nullptr;
-  host->gui_ = render::GuiLayer::create(host->renderer_->textures(), render::kDefaultFont, s.guiFontPixels, error);
+  host->gui_ = render::GuiLayer::create(&host->renderer_->textures(), render::kDefaultFont, s.guiFontPixels, error);
   if (!host->gui_) return nullptr;
   host->assets_.attach(host->renderer_.get());
   Log::info("drawing on " + host->context_->deviceName() + (s.mode == Mode::Window ? " in a window" : " headless"));

@@ -67,7 +67,9 @@ glm::mat4 poseMatrix(Vec3 p, Quat q, const Mat4& world) {
 
 RenderSystem::RenderSystem(Scene& scene, RenderHost& host) : scene_(scene), host_(host), gui_(host.gui()) {}
 
-glm::ivec2 RenderSystem::screenSize() const { return host_.screenSize(); }
+glm::ivec2 RenderSystem::screenSize() const {
+  return host_.hasGpu() ? host_.screenSize() : glm::ivec2(scene_.input().screenSize());
+}
 
 std::string RenderSystem::configure(const Json& section) {
   if (!section.is_object()) return "expected an object";
@@ -292,33 +294,40 @@ void RenderSystem::buildFrame() {
 
 void RenderSystem::frameEnd(float dt) {
   updateTicks(dt);
-  if (!host_.drawing()) return;
+  if (!host_.drawing()) {
+    // Not drawn, but the GUI's buttons and sliders still work (headless scripts, tests).
+    runGui(dt, scene_.input().screenSize(), nullptr);
+    return;
+  }
   render::Renderer& renderer = *host_.renderer();
   const render::RenderTarget target = host_.target();
   buildFrame();
   const Vec2 screen(target.size);
   drawUi(layoutUi(scene_, screen), router_, host_.assets(), renderer.hud());
-  if (gui_) {
-    // The components' immediate-mode GUI, on top of the HUD.
-    const Input& in = scene_.input();
-    render::GuiInput g;
-    g.pointer = toTopLeft(in.pointerPosition(), screen);
-    g.buttons = {in.key(*keyFromName("Mouse0")), in.key(*keyFromName("Mouse1")), in.key(*keyFromName("Mouse2"))};
-    for (const Touch& t : in.touches())
-      if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
-        g.pointer = toTopLeft(t.position, screen);
-        g.buttons[0] = true;
-        break;
-      }
-    g.wheel = in.axis("Mouse ScrollWheel") * 10;
-    gui_->begin(g, std::max(dt, 1 / 120.0f), target.size);
-    guiOpen_ = true;
-    scene_.drawGui();
-    guiOpen_ = false;
-    gui_->end(renderer.hud());
-  }
+  runGui(dt, screen, &renderer.hud());  // on top of the HUD
   renderer.render(frame_, target);
   host_.markDrawn();
+}
+
+void RenderSystem::runGui(float dt, Vec2 screen, render::HudBatch* hud) {
+  if (!gui_) return;
+  // The GUI's pointer: the mouse, or the first finger down.
+  const Input& in = scene_.input();
+  render::GuiInput g;
+  g.pointer = toTopLeft(in.pointerPosition(), screen);
+  g.buttons = {in.key(*keyFromName("Mouse0")), in.key(*keyFromName("Mouse1")), in.key(*keyFromName("Mouse2"))};
+  for (const Touch& t : in.touches())
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
+      g.pointer = toTopLeft(t.position, screen);
+      g.buttons[0] = true;
+      break;
+    }
+  g.wheel = in.axis("Mouse ScrollWheel") / in.axisScale("Mouse ScrollWheel");
+  gui_->begin(g, std::max(dt, 1 / 120.0f), glm::ivec2(screen));
+  guiOpen_ = true;
+  scene_.drawGui();
+  guiOpen_ = false;
+  gui_->end(hud);
 }
 
 void RenderSystem::routeInput(Engine& engine) {

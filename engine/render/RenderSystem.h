@@ -22,6 +22,7 @@ namespace halvaro {
 
 namespace render {
 class GuiLayer;
+class HudBatch;
 }
 class Camera;
 class ComponentRegistry;
@@ -56,6 +57,8 @@ class RenderSystem : public SceneSystem {
 
  private:
   void updateTicks(float dt);
+  // The components' immediate-mode GUI on a screen of that many pixels; drawn into `hud` if given.
+  void runGui(float dt, Vec2 screen, render::HudBatch* hud);
   // The pose to draw a tracked object at: interpolated between its last two ticks.
   void drawnPose(const Object& o, PoseTrack& t, Vec3* position, Quat* rotation) const;
 

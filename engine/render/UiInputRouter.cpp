@@ -72,6 +72,7 @@ void UiInputRouter::route(Scene& scene, Input& input, bool guiWantsPointer) {
       if (f.onButton && t.phase == TouchPhase::Ended)
         if (const UiItem* item = itemOf(f.target.get()); item && item->button && item->contains(p))
           item->button->press();
+      input.takeTouch(t.fingerId);  // its last frame is still the HUD's
       fingers_.erase(it);
     }
   }
@@ -80,6 +81,14 @@ void UiInputRouter::route(Scene& scene, Input& input, bool guiWantsPointer) {
     it = itemOf(it->second.target.get()) ? std::next(it) : fingers_.erase(it);
   applyControls(scene);
   input.pointerTakenByUi = input.pointerTakenByUi || !fingers_.empty() || guiWantsPointer;
+  // Each finger on the HUD is marked, and the GUI's (the first down) while over a widget.
+  for (const auto& [id, f] : fingers_) input.takeTouch(id);
+  if (guiWantsPointer)
+    for (const Touch& t : input.touches())
+      if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
+        input.takeTouch(t.fingerId);
+        break;
+      }
 }
 
 void UiInputRouter::applyControls(Scene& scene) {

@@ -15,6 +15,8 @@ Engine::Engine(EngineSettings settings, const ComponentRegistry& registry)
     std::string err;
     if (!bindings_.loadFile(settings_.bindingsFile, &err)) Log::error(err);
   }
+  for (const char* axis : {"Mouse X", "Mouse Y", "Mouse ScrollWheel"})
+    input_.setAxisScale(axis, bindings_.pointerScale(axis));
 }
 
 Engine::~Engine() { scene_.reset(); }

@@ -29,7 +29,31 @@ bool meets(const std::string& value, const std::string& want) {
   return value == want;
 }
 
-const char* kVerbs[] = {"press", "release", "axis", "click", "call", "print", "expect"};
+const char* kVerbs[] = {"press", "release", "axis", "click", "call", "print", "expect",
+                        "pointer", "touch", "lift", "scroll"};
+
+// How many arguments each verb needs, and which of them (from the first) are numbers.
+struct Arity {
+  const char* verb;
+  size_t need, numbers;
+};
+constexpr Arity kArity[] = {{"axis", 2, 0}, {"expect", 2, 0}, {"pointer", 2, 3}, {"touch", 3, 4},
+                            {"lift", 1, 1}, {"scroll", 1, 1}};
+
+bool isNumber(const std::string& s) {
+  char* end = nullptr;
+  std::strtod(s.c_str(), &end);
+  return !s.empty() && end == s.c_str() + s.size();
+}
+
+// Script positions count from the top-left; the core's raw input from the bottom-left.
+Vec2 fromTopLeft(Engine& engine, float x, float y) { return Vec2(x, engine.input().raw().screenSize.y - y); }
+
+RawInput::Finger* fingerOf(RawInput& raw, int id) {
+  for (auto& f : raw.fingers)
+    if (f.id == id) return &f;
+  return nullptr;
+}
 constexpr double kEpsilon = 1e-6;
 }  // namespace
 
@@ -62,12 +86,18 @@ bool Script::parse(const std::string& text, const std::string& file, std::string
       return *error = where() + "a line starts with a time in seconds, not \"" + timeText + "\"", false;
     }
     if (!(ls >> line.verb) || std::find(std::begin(kVerbs), std::end(kVerbs), line.verb) == std::end(kVerbs))
-      return *error = where() + "unknown action \"" + line.verb + "\" (press, release, axis, click, call, print, expect)",
+      return *error = where() + "unknown action \"" + line.verb +
+                      "\" (press, release, axis, click, call, print, expect, pointer, touch, lift, scroll)",
              false;
     std::string word;
     while (ls >> word) line.args.push_back(word);
-    size_t need = line.verb == "axis" || line.verb == "expect" ? 2 : 1;
+    size_t need = 1, numbers = 0;
+    for (const Arity& a : kArity)
+      if (line.verb == a.verb) need = a.need, numbers = a.numbers;
     if (line.args.size() < need) return *error = where() + "\"" + line.verb + "\" needs more arguments", false;
+    for (size_t i = 0; i < numbers && i < line.args.size(); ++i)
+      if (!isNumber(line.args[i]))
+        return *error = where() + "\"" + line.verb + "\" takes numbers, not \"" + line.args[i] + "\"", false;
     if (line.verb == "axis") {
       try {
         std::stod(line.args[1]);
@@ -99,6 +129,7 @@ void Script::runInputs(double now, Engine& engine) {
   auto& fingers = engine.input().raw().fingers;
   for (int id : std::exchange(tapping_, {}))
     fingers.erase(std::remove_if(fingers.begin(), fingers.end(), [id](auto& f) { return f.id == id; }), fingers.end());
+  runGlides(now, engine);
   for (size_t i = 0; i < lines_.size(); ++i) {
     const Line& l = lines_[i];
     if (l.time > now + kEpsilon) break;
@@ -131,10 +162,53 @@ void Script::runChecks(double now, Engine& engine, std::ostream& out) {
   }
 }
 
+void Script::runGlides(double now, Engine& engine) {
+  RawInput& raw = engine.input().raw();
+  for (auto it = glides_.begin(); it != glides_.end();) {
+    const double k = std::clamp((now - it->start) / std::max(it->end - it->start, 1e-9), 0.0, 1.0);
+    const Vec2 at = glm::mix(it->from, it->to, static_cast<float>(k));
+    if (it->finger < 0) raw.pointer = at;
+    else if (auto* f = fingerOf(raw, it->finger)) f->position = at;
+    it = k >= 1 ? glides_.erase(it) : std::next(it);
+  }
+}
+
+void Script::point(const Line& l, Engine& engine) {
+  RawInput& raw = engine.input().raw();
+  if (l.verb == "scroll") {
+    raw.scroll += std::stof(l.args[0]);
+    return;
+  }
+  const int finger = l.verb == "pointer" ? -1 : std::stoi(l.args[0]);
+  if (l.verb == "lift") {
+    auto f = std::find_if(raw.fingers.begin(), raw.fingers.end(), [&](auto& x) { return x.id == finger; });
+    if (f == raw.fingers.end()) return fail(l, "no finger " + l.args[0] + " is down");
+    raw.fingers.erase(f);
+    return;
+  }
+  const size_t xi = finger < 0 ? 0 : 1;
+  const Vec2 to = fromTopLeft(engine, std::stof(l.args[xi]), std::stof(l.args[xi + 1]));
+  const float seconds = l.args.size() > xi + 2 ? std::stof(l.args[xi + 2]) : 0;
+  std::erase_if(glides_, [&](const Glide& g) { return g.finger == finger; });
+  Vec2 from = to;
+  if (finger < 0) {
+    from = raw.pointer;
+  } else if (auto* f = fingerOf(raw, finger)) {
+    from = f->position;
+  } else {
+    raw.fingers.push_back({finger, to});  // a new finger lands where it is put
+  }
+  if (seconds > 0) glides_.push_back(Glide{finger, from, to, l.time, l.time + seconds});
+  else if (finger < 0) raw.pointer = to;
+  else fingerOf(raw, finger)->position = to;
+}
+
 void Script::act(const Line& l, Engine& engine) {
   Scene& scene = *engine.scene();
   const std::string& name = l.args[0];
-  if (l.verb == "press" || l.verb == "release") {
+  if (l.verb == "pointer" || l.verb == "touch" || l.verb == "lift" || l.verb == "scroll") {
+    point(l, engine);
+  } else if (l.verb == "press" || l.verb == "release") {
     bool down = l.verb == "press";
     if (scene.controls().defines(name)) {
       scene.controls().setScriptButton(name, down);

@@ -10,6 +10,10 @@
 //   3    call PauseGame.paused  call an operation of the first component of that type [ARG]
 //   4    print ZKTTrailer.connected_Bool
 //   4    expect MenuSceneSym.canvasTruck.enabled true
+//   5    pointer 640 360 [0.5]  the pointer to pixels from the top-left [gliding there in 0.5 s]
+//   5    touch 1 600 300 [0.5]  finger 1 down (or moved) there [gliding]
+//   6    lift 1                 finger 1 up
+//   6    scroll -2              wheel steps (negative: towards the user)
 //
 // Times are seconds of run time from the start. Input actions run inside the first
 // frame that starts at or after their time; print and expect run after that frame.
@@ -19,6 +23,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "engine/scene/Math.h"
 
 namespace halvaro {
 
@@ -46,8 +52,16 @@ class Script {
     std::string rest;  // everything after the verb's first argument
     int number;
   };
+  // A pointer or finger moving in a straight line over a time span (seconds).
+  struct Glide {
+    int finger;  // -1: the pointer
+    Vec2 from, to;
+    double start, end;
+  };
   bool isCheck(const Line& l) const { return l.verb == "print" || l.verb == "expect"; }
   void act(const Line& line, Engine& engine);
+  void point(const Line& line, Engine& engine);
+  void runGlides(double now, Engine& engine);
   void fail(const Line& line, const std::string& why);
 
   std::string file_;
@@ -56,6 +70,7 @@ class Script {
   std::vector<std::string> failures_;
   static constexpr int kFirstScriptFinger = 100000;  // clear of real touch ids
   std::vector<int> tapping_;  // fingers put down for a click last frame
+  std::vector<Glide> glides_;
 };
 
 }  // namespace halvaro

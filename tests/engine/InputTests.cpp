@@ -1,5 +1,7 @@
 #include "SceneTestContext.h"
 
+#include "engine/input/ControlBindings.h"
+
 namespace halvaro::test {
 
 namespace {
@@ -119,6 +121,39 @@ TEST(Input, TouchesCarryPhasesAndMovement) {
   EXPECT_EQ(in.touches()[0].phase, TouchPhase::Stationary);
   EXPECT_EQ(in.touches()[1].phase, TouchPhase::Ended);
   EXPECT_EQ(in.touches()[1].fingerId, 1);
+}
+
+TEST(Input, PointerAxisScalesComeFromTheInputSettingsAndBadOnesAreRefused) {
+  struct Case {
+    const char* section;
+    const char* error;  // "" when the file is good
+  };
+  const Case cases[] = {
+      {R"({ "Mouse X": 0.25, "Mouse ScrollWheel": 2 })", ""},
+      {R"({ "Mouse Z": 1 })", "in.json: pointerAxes, field \"Mouse Z\": not a pointer axis"},
+      {R"({ "Mouse Y": 0 })", "in.json: pointerAxes, field \"Mouse Y\": expected a scale above 0"},
+      {R"({ "Mouse Y": "fast" })", "in.json: pointerAxes, field \"Mouse Y\": expected a scale above 0"},
+      {R"([1, 2])", "in.json: pointerAxes: expected an object"},
+  };
+  for (const Case& c : cases) {
+    ControlBindings b;
+    std::string err;
+    const bool ok = b.loadText(std::string(R"({ "pointerAxes": )") + c.section + "}", "in.json", &err);
+    EXPECT_EQ(ok, !*c.error) << c.section;
+    EXPECT_EQ(err.substr(0, std::string(c.error).size()), c.error);
+    if (!ok) continue;
+    EXPECT_FLOAT_EQ(b.pointerScale("Mouse X"), 0.25f);
+    EXPECT_FLOAT_EQ(b.pointerScale("Mouse Y"), ControlBindings::kDefaultPointerScale) << "unset: the default";
+    Input in;
+    for (const char* axis : {"Mouse X", "Mouse Y", "Mouse ScrollWheel"}) in.setAxisScale(axis, b.pointerScale(axis));
+    in.capture(1 / 60.0f);
+    in.raw().pointer += Vec2(8, -4);
+    in.raw().scroll = 3;
+    in.capture(1 / 60.0f);
+    EXPECT_FLOAT_EQ(in.axis("Mouse X"), 2);
+    EXPECT_FLOAT_EQ(in.axis("Mouse Y"), -0.4f);
+    EXPECT_FLOAT_EQ(in.axis("Mouse ScrollWheel"), 6);
+  }
 }
 
 }  // namespace halvaro::test

@@ -9,7 +9,7 @@ class GuiLayerTest : public RenderFixture {
     RenderFixture::SetUp();
     if (IsSkipped()) return;
     std::string error;
-    gui_ = GuiLayer::create(renderer().textures(), kDefaultFont, 16, &error);
+    gui_ = GuiLayer::create(&renderer().textures(), kDefaultFont, 16, &error);
     ASSERT_TRUE(gui_) << error;
   }
   static GuiInput pointer(glm::vec2 p, bool down) {
@@ -31,7 +31,7 @@ TEST_F(GuiLayerTest, LabelsSlidersAndButtonsDrawWithoutGlErrors) {
     gui_->slider({250, 30, 100, 20}, &value, 50, 150);
     gui_->label({200, 25, 50, 50}, "75.00");
     gui_->button({700, 25, 75, 50}, "Sphere\nOrbit");
-    gui_->end(renderer().hud());
+    gui_->end(&renderer().hud());
     const ImageData img = draw(f, {800, 400});  // the fixture fails the test on any GL error
     if (frame == 2) {
       int white = 0;
@@ -57,7 +57,7 @@ TEST_F(GuiLayerTest, ButtonReportsOneClickForAPressAndReleaseOverIt) {
     for (const Step& s : steps) {
       gui_->begin(pointer(s.at, s.down), 1 / 60.0f, {800, 400});
       n += gui_->button(button, "Pan\nOrbit");
-      gui_->end(renderer().hud());
+      gui_->end(&renderer().hud());
       renderer().hud().clear();
     }
     return n;
@@ -75,7 +75,7 @@ TEST_F(GuiLayerTest, SliderFollowsADragAlongAReversedRangeAndTakesThePointer) {
   auto frame = [&](glm::vec2 p, bool down) {
     gui_->begin(pointer(p, down), 1 / 60.0f, {800, 400});
     gui_->slider(r, &value, 0, -100);
-    gui_->end(renderer().hud());
+    gui_->end(&renderer().hud());
     renderer().hud().clear();
     wanted = gui_->wantsPointer();
   };

@@ -17,14 +17,14 @@ GuiInput GuiInput::fromWindow(const WindowInput& in) {
   return g;
 }
 
-std::unique_ptr<GuiLayer> GuiLayer::create(TextureStore& textures, const std::string& fontPath, float fontPixels,
+std::unique_ptr<GuiLayer> GuiLayer::create(TextureStore* textures, const std::string& fontPath, float fontPixels,
                                            std::string* error) {
   if (!std::ifstream(fontPath)) {
     *error = fontPath + ": cannot open font file for the GUI";
     return nullptr;
   }
   std::unique_ptr<GuiLayer> g(new GuiLayer());
-  g->textures_ = &textures;
+  g->textures_ = textures;
   ImGuiContext* previous = ImGui::GetCurrentContext();
   g->ctx_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(g->ctx_);
@@ -41,8 +41,10 @@ std::unique_ptr<GuiLayer> GuiLayer::create(TextureStore& textures, const std::st
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
   io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-  ImageData atlas{w, h, std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(w) * h * 4)};
-  g->fontTexture_ = textures.create(atlas, {});
+  if (textures) {
+    ImageData atlas{w, h, std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(w) * h * 4)};
+    g->fontTexture_ = textures->create(atlas, {});
+  }
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(g->fontTexture_)));
   ImGui::StyleColorsDark();
   ImGuiStyle& style = ImGui::GetStyle();
@@ -60,7 +62,7 @@ std::unique_ptr<GuiLayer> GuiLayer::create(TextureStore& textures, const std::st
 GuiLayer::~GuiLayer() {
   if (!ctx_) return;
   ImGui::DestroyContext(ctx_);
-  textures_->destroy(fontTexture_);
+  if (textures_) textures_->destroy(fontTexture_);
 }
 
 void GuiLayer::begin(const GuiInput& input, float dt, glm::ivec2 screen) {
@@ -83,10 +85,15 @@ void GuiLayer::begin(const GuiInput& input, float dt, glm::ivec2 screen) {
                    ImGuiWindowFlags_NoNav);
   nextId_ = 0;
   inFrame_ = true;
+  building_.clear();
+  overWidget_ = false;
 }
+
+void GuiLayer::noteHover() { overWidget_ = overWidget_ || ImGui::IsItemHovered() || ImGui::IsItemActive(); }
 
 void GuiLayer::label(const PixelRect& r, std::string_view text) {
   assert(inFrame_ && "GUI widget outside begin/end");
+  building_.push_back({Widget::Kind::Label, r, std::string(text)});
   ImGui::PushID(nextId_++);
   ImGui::PushClipRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), true);
   ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
@@ -99,10 +106,12 @@ void GuiLayer::label(const PixelRect& r, std::string_view text) {
 
 bool GuiLayer::button(const PixelRect& r, std::string_view text) {
   assert(inFrame_ && "GUI widget outside begin/end");
+  building_.push_back({Widget::Kind::Button, r, std::string(text)});
   ImGui::PushID(nextId_++);
   ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
   const std::string caption(text);
   const bool clicked = ImGui::Button(caption.c_str(), ImVec2(r.width, r.height));
+  noteHover();
   ImGui::PopID();
   return clicked;
 }
@@ -115,29 +124,34 @@ bool GuiLayer::slider(const PixelRect& r, float* value, float from, float to) {
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, std::max(0.0f, (r.height - ImGui::GetFontSize()) * 0.5f)));
   ImGui::SetNextItemWidth(r.width);
   const bool changed = ImGui::SliderFloat("##slider", value, from, to, "", ImGuiSliderFlags_NoRoundToFormat);
+  noteHover();
   ImGui::PopStyleVar();
   ImGui::PopID();
+  building_.push_back({Widget::Kind::Slider, r, std::to_string(*value)});
   return changed;
 }
 
-void GuiLayer::end(HudBatch& hud) {
+void GuiLayer::end(HudBatch* hud) {
   assert(inFrame_ && "GuiLayer::end without begin");
   ImGui::SetCurrentContext(ctx_);
-  wantsPointer_ = ImGui::IsAnyItemHovered() || ImGui::IsAnyItemActive();
+  // Only the widgets count: a press on the empty screen window is the game's.
+  wantsPointer_ = overWidget_;
+  shown_.swap(building_);
   ImGui::End();
   ImGui::Render();
   inFrame_ = false;
+  if (!hud) return;
   const ImDrawData* dd = ImGui::GetDrawData();
   for (int l = 0; l < dd->CmdListsCount; ++l) {
     const ImDrawList* list = dd->CmdLists[l];
     const uint32_t base =
-        hud.addVertices(reinterpret_cast<const HudVertex*>(list->VtxBuffer.Data), static_cast<size_t>(list->VtxBuffer.Size));
+        hud->addVertices(reinterpret_cast<const HudVertex*>(list->VtxBuffer.Data), static_cast<size_t>(list->VtxBuffer.Size));
     for (const ImDrawCmd& cmd : list->CmdBuffer) {
       if (cmd.UserCallback || cmd.ElemCount == 0) continue;
       indices_.resize(cmd.ElemCount);
       for (unsigned i = 0; i < cmd.ElemCount; ++i) indices_[i] = cmd.VtxOffset + list->IdxBuffer[cmd.IdxOffset + i];
       const PixelRect clip{cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z - cmd.ClipRect.x, cmd.ClipRect.w - cmd.ClipRect.y};
-      hud.addTriangles(static_cast<TextureId>(reinterpret_cast<intptr_t>(cmd.TextureId)), base, indices_.data(),
+      hud->addTriangles(static_cast<TextureId>(reinterpret_cast<intptr_t>(cmd.TextureId)), base, indices_.data(),
                        indices_.size(), &clip);
     }
   }
