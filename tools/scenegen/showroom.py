@@ -11,7 +11,8 @@ after the machine prefabs change.
 import json
 
 DISPLAY_DROP = {"PhysicsBody", "WheelCollider", "AudioSource", "ZKTCompactCar", "ZKTCompactCrane",
-                "ZKTCompactSupport", "ZKTCompactHook", "ZKTTruckController", "ZKTTrailer"}
+                "ZKTCompactSupport", "ZKTCompactHook", "ZKTTruckController", "ZKTTrailer",
+                "LoadMomentReadout", "CraneSound", "HookStandIn"}
 FLOOR = -1.5  # the yard floor; the dais top is at 0
 
 
