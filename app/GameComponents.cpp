@@ -10,12 +10,16 @@
 #include "ads/LanzarIntersticial.h"
 #include "cameras/AutoRotate.h"
 #include "cameras/CameraZKT.h"
+#include "cameras/ChaseView.h"
 #include "cameras/HoriPivot.h"
+#include "cameras/OperatorView.h"
+#include "cameras/OrbitView.h"
 #include "cameras/PinchZoom.h"
 #include "cameras/ScopeZoom.h"
 #include "cameras/SeguirCamera.h"
 #include "cameras/VertPivot.h"
 #include "cameras/VertPivot_Sphere.h"
+#include "cameras/ViewSwitch.h"
 #include "common/GameServices.h"
 #include "crane/CraneSound.h"
 #include "crane/LoadMomentReadout.h"
@@ -101,6 +105,10 @@ void registerAllComponents(ComponentRegistry& r) {
   r.add<PinchZoom>("PinchZoom");
   r.add<ScopeZoom>("ScopeZoom");
   r.add<AutoRotate>("AutoRotate");
+  r.add<ChaseView>("ChaseView");
+  r.add<OrbitView>("OrbitView");
+  r.add<OperatorView>("OperatorView");
+  r.add<ViewSwitch>("ViewSwitch");
   r.add<CargarIntersticial>("CargarIntersticial");
   r.add<LanzarIntersticial>("LanzarIntersticial");
   r.add<InterstitialOverlay>("InterstitialOverlay");

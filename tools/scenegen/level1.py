@@ -88,6 +88,38 @@ def machines(scene, carrier_at, truck_at, trailer_at, goal_checks):
     return out
 
 
+VIEW_OBJECTS = ("ChaseCam", "OrbitRig", "OperatorCam", "Views")
+
+
+def views():
+    """The player's views beside the machine camera: chase, free orbit, the operator's seat."""
+    return [
+        {"name": "ChaseCam", "active": False, "components": [
+            {"type": "Camera", "fieldOfView": 55, "farClipPlane": 600},
+            {"type": "ChaseView", "trailer": "Trailer", "truck": "Truck"}]},
+        {"name": "OrbitRig", "active": False, "components": [
+            {"type": "HoriPivot", "rotationSpeed": 1, "lerpSpeed": 3},
+            {"type": "OrbitView", "cameraObj": "OrbitRig/OrbitCam"}], "children": [
+            {"name": "OrbitCam", "components": [
+                {"type": "Camera", "fieldOfView": 40, "farClipPlane": 600},
+                {"type": "PinchZoom", "showGUI": False, "speed": 2, "maxOut": 55, "maxIn": 15},
+                {"type": "ScopeZoom"}]}]},
+        {"name": "OperatorCam", "active": False, "components": [
+            {"type": "Camera", "fieldOfView": 62, "nearClipPlane": 0.1, "farClipPlane": 600},
+            {"type": "OperatorView", "seat": "Carrier/Crane/CabinRail/CabinCarriage/CabinArm/Cabin"}]},
+        {"name": "Views", "components": [
+            {"type": "ViewSwitch", "machineCamera": "CameraRig", "machineView": "CameraRig/MainCamera",
+             "chase": "ChaseCam", "orbit": "OrbitRig", "operatorView": "OperatorCam", "crane": "Carrier"}]},
+    ]
+
+
+def view_button():
+    """Top right, beside the pause button: the next view (V, the gamepad's Back)."""
+    return {"name": "ViewButton", "components": [
+        {"type": "RectTransform", "anchor": [1, 1], "pivot": [1, 1], "anchoredPosition": [-134, -12], "size": [96, 52]},
+        {"type": "TouchButton", "buttonName": "CambioVista", "label": "View"}]}
+
+
 def level1():
     with open("scenes/Level1.json") as f:
         scene = json.load(f)
@@ -99,7 +131,7 @@ def level1():
             for c in by_name[n].get("components", []):
                 if c["type"] == "ControlVehiculoMeta":
                     checks[n] = c
-    keep = [o for o in objs if o["name"] not in ("Carrier", "Truck", "Trailer", "CanvasCompact", "CanvasTruck")
+    keep = [o for o in objs if o["name"] not in ("Carrier", "Truck", "Trailer", "CanvasCompact", "CanvasTruck") + VIEW_OBJECTS
             and not o["name"].startswith(("Road", "SitePad", "LaneMark", "Tree", "Pole", "Sun"))]
     menu = next(o for o in keep if o["name"] == "Menu")
     sym = next(c for c in menu["components"] if c["type"] == "MenuSceneSym")
@@ -124,6 +156,7 @@ def level1():
             o["children"] = [{"name": "Ring", "position": [0, -0.45, 0], "components": [
                 {"type": "Decal", "shape": "ring", "size": [3, 3], "color": [60, 230, 90, 255]}]}]
         if o["name"] == "Hud":  # keep the top row clear for the machine panels
+            o["children"] = [c for c in o.get("children", []) if c["name"] != "ViewButton"] + [view_button()]
             for child in o.get("children", []):
                 rect = next((c for c in child.get("components", []) if c["type"] == "RectTransform"), None)
                 if child["name"] == "Hint" and rect:
@@ -135,6 +168,8 @@ def level1():
             if not cam.get("components"):
                 cam["components"] = [{"type": "Camera", "fieldOfView": 55, "farClipPlane": 600},
                                      {"type": "AudioListener"}]
+    rig_at = next(i for i, o in enumerate(keep) if o["name"] == "CameraRig") + 1
+    keep[rig_at:rig_at] = views()
     ground_at = next(i for i, o in enumerate(keep) if o["name"] == "Ground") + 1
     keep[ground_at:ground_at] = machines(scene, [0, 0, 0], [10, 0, 0], [10, 0, -14], checks) + yard(None, None)
     scene = {"physics": PHYSICS, "render": RENDER, "objects": keep}
