@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cameras/ViewClearance.h"
+#include "common/LookRotation.h"
 #include "engine/scene/ClassInfo.h"
 #include "vehicles/ZKTTrailer.h"
 
@@ -36,7 +37,7 @@ void ChaseView::onLateUpdate(float dt) {
   const Vec3 pivot = t->position() + Vec3(0, up * 0.5f, 0);  // above the machine: the line of sight starts there
   const Vec3 wanted = t->position() - smoothed * back + Vec3(0, up, 0);
   const Vec3 at = clearView(scene(), pivot, wanted, t);
-  object().setPose(at, lookRotation(at, look_));
+  object().setPose(at, lookRotation(look_ - at, Vec3(0, 1, 0)));
 }
 
 void ChaseView::describe(ClassInfo<ChaseView>& c) {

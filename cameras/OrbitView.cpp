@@ -4,6 +4,7 @@
 
 #include "cameras/HoriPivot.h"
 #include "cameras/ViewClearance.h"
+#include "common/LookRotation.h"
 #include "engine/scene/ClassInfo.h"
 
 namespace halvaro {
@@ -23,7 +24,7 @@ void OrbitView::onLateUpdate(float) {
   object().setPosition(centre);
   const Vec3 offset = object().rotation() * (quatAngleAxis(pitch, Vec3(1, 0, 0)) * Vec3(0, 0, -distance));
   const Vec3 at = clearView(scene(), centre, centre + offset, t);
-  cameraObj->setPose(at, lookRotation(at, centre));
+  cameraObj->setPose(at, lookRotation(centre - at, Vec3(0, 1, 0)));
 }
 
 void OrbitView::snap() {

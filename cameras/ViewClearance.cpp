@@ -32,13 +32,4 @@ Vec3 clearView(Scene& scene, const Vec3& target, const Vec3& desired, const Obje
   return at;
 }
 
-Quat lookRotation(const Vec3& from, const Vec3& to) {
-  Vec3 f = to - from;
-  if (glm::length(f) < 1e-5f) return Quat(1, 0, 0, 0);
-  f = glm::normalize(f);
-  const float yaw = glm::degrees(std::atan2(f.x, f.z));
-  const float pitch = glm::degrees(-std::asin(std::clamp(f.y, -1.0f, 1.0f)));
-  return quatFromEuler(Vec3(pitch, yaw, 0));
-}
-
 }  // namespace halvaro

@@ -16,7 +16,4 @@ class Scene;
 Vec3 clearView(Scene& scene, const Vec3& target, const Vec3& desired, const Object* own = nullptr,
                float margin = 0.3f, float minHeight = 0.6f);
 
-// A rotation that looks from `from` towards `to` with the world's up above.
-Quat lookRotation(const Vec3& from, const Vec3& to);
-
 }  // namespace halvaro
