@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cassert>
 #include <fstream>
 
@@ -97,9 +98,16 @@ void GuiLayer::label(const PixelRect& r, std::string_view text) {
   ImGui::PushID(nextId_++);
   ImGui::PushClipRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), true);
   ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
+  // A one-line caption a little too wide for its rectangle is drawn a little smaller
+  // (down to 80%) rather than wrapped onto the row below.
+  const float width = ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
+  const bool oneLine = text.find('\n') == std::string_view::npos;
+  const float scale = oneLine && width > r.width ? std::max(r.width / width, 0.8f) : 1.0f;
+  ImGui::SetWindowFontScale(scale);
   ImGui::PushTextWrapPos(r.x + r.width);
   ImGui::TextUnformatted(text.data(), text.data() + text.size());
   ImGui::PopTextWrapPos();
+  ImGui::SetWindowFontScale(1);
   ImGui::PopClipRect();
   ImGui::PopID();
 }
