@@ -25,7 +25,7 @@ void ChaseView::onLateUpdate(float dt) {
   if (towing()) {
     // Frame the truck and the trailer: look between them, from further back and higher.
     back += towExtra;
-    up += towExtra / 3;
+    up += towExtra * 0.6f;
     look = 0.5f * (t->position() + trailer->object().position()) + heading * lookAhead;
   }
   look.y = t->position().y + lookHeight;

@@ -18,7 +18,7 @@ class ChaseView : public Component {
   float lookAhead = 5;       // metres ahead of the machine that the view looks at
   float lookHeight = 1.5f;   // metres above the ground that the view looks at
   float followRate = 4;      // how quickly the view catches up, per second
-  float towExtra = 9;        // metres further back (and a third of it higher) while towing
+  float towExtra = 9;        // metres further back (and 0.6 of it higher) while towing
   Ref<ZKTTrailer> trailer;   // the trailer the truck may tow; may be left out
   Ref<Object> truck;         // the truck that tows it; may be left out
   Ref<Object> target;        // state: the machine followed, set by the view switch
