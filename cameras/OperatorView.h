@@ -12,7 +12,7 @@ class ClassInfo;
 class OperatorView : public Component {
  public:
   Ref<Object> seat;             // the operator cabin
-  Vec3 eye{0, 1.05f, -0.35f};   // the operator's eyes in the cabin's frame, metres
+  Vec3 eye{0, 0.95f, 0.26f};    // the operator's eyes at the windscreen, in the cabin's frame, metres
   float lookDown = 14;          // degrees below the cabin's forward
 
   void onLateUpdate(float dt) override;
