@@ -1,0 +1,82 @@
+// The camera rigs' cost. BM_ShowroomFrame: one whole undrawn frame of the showroom with
+// the pointer held and dragging (every rig, the HUD routing and the headless GUI pass
+// with its nine slider rows). BM_OrbitViewStep: the free orbit's step in the first level
+// (its drag, then the pull-in ray cast past the carrier's own colliders).
+#include <benchmark/benchmark.h>
+
+#include "app/GameComponents.h"
+#include "app/Options.h"
+#include "cameras/OrbitView.h"
+#include "cameras/ViewSwitch.h"
+#include "common/GameServices.h"
+#include "engine/render/Render.h"
+#include "engine/scene/ClassInfo.h"
+#include "engine/scene/Engine.h"
+#include "scene/MenuSceneSym.h"
+
+using namespace halvaro;
+
+namespace {
+
+struct Headless {
+  ComponentRegistry registry;
+  std::unique_ptr<RenderHost> host;  // outlives the engine's scenes
+  std::unique_ptr<Engine> engine;
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  Headless(benchmark::State& state, const char* scene) {
+    registerAllComponents(registry);
+    EngineSettings settings;
+    settings.scenesDir = gameScenesDir();
+    engine = std::make_unique<Engine>(settings, registry);
+    Options headless;
+    headless.headless = true;
+    std::string err;
+    installGameServices(*engine, gameDataDir() + "/settings.json", &err);
+    host = addAllSystems(*engine, headless, &err);
+    if (!engine->loadScene(scene, &err)) state.SkipWithError(err.c_str());
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine->runFrame(kDt);
+  }
+  void hold(bool down) { engine->input().raw().keys[keyFromName("Mouse0")->code] = down; }
+};
+
+}  // namespace
+
+static void BM_ShowroomFrame(benchmark::State& state) {
+  Headless h(state, "SetUpSample");
+  if (!h.engine->scene()) return;
+  RawInput& raw = h.engine->input().raw();
+  raw.pointer = {640, 360};
+  h.frames(2);
+  h.hold(true);
+  float dx = 6;
+  for (auto _ : state) {
+    raw.pointer.x += dx;
+    if (raw.pointer.x > 1000 || raw.pointer.x < 300) dx = -dx;
+    h.frames(1);
+  }
+  state.SetLabel("pan-and-tilt rig dragged, GUI rows, 1280 x 720");
+}
+BENCHMARK(BM_ShowroomFrame)->Unit(benchmark::kMicrosecond);
+
+static void BM_OrbitViewStep(benchmark::State& state) {
+  Headless h(state, "Level1");
+  if (!h.engine->scene()) return;
+  Scene& scene = *h.engine->scene();
+  h.frames(1);
+  scene.findComponent<MenuSceneSym>()->OnClick_Crane_Compact();
+  h.frames(90);
+  auto* views = scene.findComponent<ViewSwitch>();
+  views->NextView();
+  views->NextView();
+  h.frames(2);
+  OrbitView* orbit = scene.findComponent<OrbitView>();
+  if (!orbit || views->view != ViewSwitch::Orbit) return state.SkipWithError("no orbit view");
+  for (auto _ : state) {
+    orbit->onUpdate(Headless::kDt);
+    orbit->onLateUpdate(Headless::kDt);
+  }
+}
+BENCHMARK(BM_OrbitViewStep)->Unit(benchmark::kMicrosecond);
