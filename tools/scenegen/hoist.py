@@ -57,7 +57,7 @@ def hook_block(h, at):
     def solid(name, pos, kind, size, color, collide=True, rotation=None, **extra):
         comps = [mesh(kind, size, color, **extra)]
         if collide:
-            comps.append({"type": "BoxCollider", "size": size if kind != "tube" else [size[0], size[1], size[0]]})
+            comps.append({"type": "BoxCollider", "size": size})
         return obj(name, pos, comps, rotation=rotation, layer=LAYER_HOOK)
 
     sheaves = [obj(f"Sheave{i}", (x, BLOCK_TOP - 0.2, 0), [mesh("cylinder", [0.36, 0.06, 0.36], STEEL)],
