@@ -26,6 +26,10 @@
 #include "hoist/Cargo.h"
 #include "hoist/ZKTCompactCable.h"
 #include "missions/ControlCargaMeta.h"
+#include "missions/LevelRecordBoard.h"
+#include "missions/LevelScore.h"
+#include "missions/LevelTimer.h"
+#include "missions/StepGuide.h"
 #include "missions/ControlVehiculoMeta.h"
 #include "missions/LevelsManagment.h"
 #include "scene/AbrirEscena.h"
@@ -95,6 +99,10 @@ void registerAllComponents(ComponentRegistry& r) {
   registerRenderComponents(r);
   // Goals, level progress, cameras, interstitials.
   r.add<ControlCargaMeta>("ControlCargaMeta");
+  r.add<LevelTimer>("LevelTimer");
+  r.add<LevelScore>("LevelScore");
+  r.add<LevelRecordBoard>("LevelRecordBoard");
+  r.add<StepGuide>("StepGuide");
   r.add<ControlVehiculoMeta>("ControlVehiculoMeta");
   r.add<LevelsManagment>("LevelsManagment");
   r.add<CameraZKT>("CameraZKT");

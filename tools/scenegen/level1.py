@@ -11,6 +11,7 @@ import json
 
 import crane
 import hoist
+import levelframe
 
 PHYSICS = {"ignoreLayerPairs": [[10, n] for n in (0, 10, 11, 12, 13, 14, 15, 16)] + [[16, 11], [16, 13]] +
            hoist.IGNORE_PAIRS}
@@ -226,11 +227,12 @@ def variant(level, number, trailer_at, trailer_yaw, goal_at, barriers):
 
 
 if __name__ == "__main__":
-    level = hoist.without_loads(level1())
+    level = levelframe.without_frame(hoist.without_loads(level1()))
     scenes = [("Level1", level), ("DriveTest", drive_test(json.loads(json.dumps(level))))]
     scenes += [variant(level, *v) for v in VARIANTS]
     scenes.append(("CraneTest", crane.crane_test_scene(scenes[1][1])))
     scenes = [(n, hoist.furnish(s, int(n[5:])) if n.startswith("Level") else s) for n, s in scenes]
+    scenes = [(n, levelframe.frame(s, int(n[5:])) if n.startswith("Level") else s) for n, s in scenes]
     scenes.append(("HoistTest", hoist.hoist_test_scene(scenes[1][1])))
     for name, scene in scenes:
         with open(f"scenes/{name}.json", "w") as f:

@@ -128,6 +128,8 @@ async function main() {
     step("a fresh browser has the second level locked", (await print(page, "LevelCanvas/Levels/Level2:Button.interactable")) === "false");
     await fingers.tap(page, "LevelCanvas/Levels/Level1");
     step("the level tile opens the level", !!(await until(page, () => Module.halvaroRect("Hud/SelectTruck"), null, 30000)));
+    await fingers.tap(page, "ObjectiveCard/Box/Start");
+    step("Start dismisses the objective card", !!(await printIs(page, "ObjectiveCard:active", "false", 5000)));
 
     // The truck, backed under the trailer with the stick, braked with a second finger.
     await fingers.tap(page, "Hud/SelectTruck");

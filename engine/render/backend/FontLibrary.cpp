@@ -14,7 +14,7 @@ namespace {
 struct Range {
   int first, count;
 };
-constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2013, 2}, {0x2026, 1}, {0x2190, 4}, {0x25B2, 1}, {0x25B6, 1}, {0x25BC, 1}, {0x25C0, 1}, {0x25CF, 1}};
+constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2013, 2}, {0x2026, 1}, {0x2190, 4}, {0x25B2, 1}, {0x25B6, 1}, {0x25BC, 1}, {0x25C0, 1}, {0x25CF, 1}, {0x2605, 2}};
 }  // namespace
 
 struct FontLibrary::Face {

@@ -1,0 +1,61 @@
+#include "missions/LevelRecordStore.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/platform/Prefs.h"
+#include "engine/scene/Log.h"
+
+namespace halvaro {
+
+namespace {
+// The stored value of `key` when it lies within lo..hi; 0 (with one warning) when it
+// does not; 0 when absent.
+int readChecked(const Prefs& prefs, const std::string& key, int lo, int hi) {
+  if (!prefs.hasKey(key)) return 0;
+  int v = prefs.getInt(key);
+  if (v >= lo && v <= hi) return v;
+  Log::warning("stored settings " + (prefs.file().empty() ? std::string("(in memory)") : prefs.file()) +
+               ": key \"" + key + "\" holds " + std::to_string(v) + ", not a level record (" +
+               std::to_string(lo) + ".." + std::to_string(hi) + "); ignored");
+  return 0;
+}
+}  // namespace
+
+int LevelRecordStore::starsFor(float seconds, float parThree, float parTwo) {
+  if (seconds <= parThree) return 3;
+  if (seconds <= parTwo) return 2;
+  return 1;
+}
+
+LevelRecord LevelRecordStore::read(const Prefs& prefs, int level) {
+  return {readChecked(prefs, bestTimeKey(level), 1, kMaxMs), readChecked(prefs, starsKey(level), 1, 3)};
+}
+
+LevelRecord LevelRecordStore::offer(Prefs& prefs, int level, int ms, int stars) {
+  assert(stars >= 1 && stars <= 3);
+  LevelRecord old = read(prefs, level);
+  ms = std::clamp(ms, 1, kMaxMs);
+  // Stars only grow: a better time never earns fewer of them with the same pars.
+  LevelRecord now{old.bestMs != 0 && old.bestMs <= ms ? old.bestMs : ms, std::max(stars, old.stars)};
+  if (now.bestMs != old.bestMs) prefs.setInt(bestTimeKey(level), now.bestMs);
+  if (now.stars != old.stars) prefs.setInt(starsKey(level), now.stars);
+  return now;
+}
+
+std::string LevelRecordStore::starsText(int stars) {
+  std::string s;
+  for (int i = 0; i < 3; ++i) s += i < stars ? "\u2605" : "\u2606";
+  return s;
+}
+
+std::string LevelRecordStore::formatTime(float seconds) {
+  int tenths = static_cast<int>(std::floor(std::max(seconds, 0.0f) * 10));
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d:%02d.%d", tenths / 600, tenths / 10 % 60, tenths % 10);
+  return buf;
+}
+
+}  // namespace halvaro

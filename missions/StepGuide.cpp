@@ -1,0 +1,68 @@
+#include "missions/StepGuide.h"
+
+#include "engine/physics/Physics.h"
+#include "engine/scene/ClassInfo.h"
+#include "hoist/Cargo.h"
+#include "scene/MachineComponents.h"
+#include "scene/MenuSceneSym.h"
+#include "vehicles/ZKTTrailer.h"
+
+namespace halvaro {
+
+namespace {
+// What to do, then the control that does it; in the order of the job.
+constexpr const char* kLines[] = {
+    "Choose the crane carrier\nbutton: Crane (top left)",
+    "Drive beside the crate, stop\ncontrols: Drive, then Crane",
+    "Set all four outriggers\ncontrols: corners, beams, pads, jacks",
+    "Cabin up, then release the hook\ncontrols: Cab up, Hook",
+    "Lower the hook onto the crate\ncontrols: Hoist, then Connect",
+    "Lift it onto the trailer bed\ncontrols: Boom, Slew, Tele, Hoist, Connect",
+    "Boom home, then stow the hook\ncontrols: Boom, Slew, Tele, Hook",
+    "Switch the crane off\nbutton: Crane",
+    "Take the truck\nbutton: Truck (top left)",
+    "Back under the trailer, couple\ncontrols: Drive, Couple",
+    "Tow the trailer into the goal\ncontrol: Drive",
+    "Delivered!",
+};
+}  // namespace
+
+const char* StepGuide::line(int s) { return kLines[s]; }
+
+int StepGuide::currentStep() const {
+  if (PanelWin->activeInHierarchy()) return 11;
+  bool carrier = menu->canvasCompact->enabled(), truck = menu->canvasTruck->enabled();
+  bool attached = !load->connectedS_Bool;
+  bool onBed = load->connectedS_Bool && load->OnTrailer;
+  bool released = hook->object().getComponent<PhysicsBody>() != nullptr;
+  if (onBed) {
+    if (truck) return trailer->connected_Bool ? 9 : 10;
+    if (released) return 6;
+    return crane->onCraneCom_Bool ? 7 : 8;
+  }
+  if (attached) return 5;
+  if (released) return 4;
+  if (!carrier) return 0;
+  if (!crane->onCraneCom_Bool) return 1;
+  bool set = !support->block_FL && !support->block_FR && !support->block_BL && !support->block_BR;
+  return set ? 3 : 2;
+}
+
+void StepGuide::onUpdate(float) {
+  step = currentStep();
+  guideText->text = kLines[step];
+}
+
+void StepGuide::describe(ClassInfo<StepGuide>& c) {
+  c.field("menu", &StepGuide::menu);
+  c.field("crane", &StepGuide::crane);
+  c.field("support", &StepGuide::support);
+  c.field("hook", &StepGuide::hook);
+  c.field("load", &StepGuide::load);
+  c.field("trailer", &StepGuide::trailer);
+  c.field("PanelWin", &StepGuide::PanelWin);
+  c.field("guideText", &StepGuide::guideText);
+  c.field("step", &StepGuide::step);
+}
+
+}  // namespace halvaro
