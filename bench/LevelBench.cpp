@@ -50,6 +50,7 @@ constexpr double kTowFrom = 7.6;          // seconds of play: coupled, towing
 constexpr int kStepsPerRun = 400;         // measured steps before the level is loaded again
 
 constexpr const char* kTowScript = R"(
+0.02 click ObjectiveCard/Box/Start
 0.1  click OnClick_Truck
 1.5  axis VertiManejoTr -0.5
 5.6  axis VertiManejoTr 0

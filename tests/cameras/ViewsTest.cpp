@@ -17,15 +17,16 @@ class LevelViewsTest : public ::testing::Test {
   void SetUp() override {
     game.loadScene("Level1");
     game.step();
+    tap("ObjectiveCard/Box/Start");
     views = game.first<ViewSwitch>();
     ASSERT_NE(views, nullptr);
   }
-  // A tap on the on-screen view button, through the HUD's hit test.
-  void tapViewButton() {
+  // A tap on an on-screen button, through the HUD's hit test.
+  void tap(const char* button) {
     const UiItem* item = nullptr;
     for (const UiItem& i : game.scene().system<RenderSystem>()->router().layout())
-      if (i.object == game.object("Hud/ViewButton")) item = &i;
-    ASSERT_NE(item, nullptr) << "the view button is on screen";
+      if (i.object == game.object(button)) item = &i;
+    ASSERT_NE(item, nullptr) << button << " is on screen";
     RawInput& raw = game.engine->input().raw();
     const Vec2 c(item->rect.x + item->rect.width / 2, item->rect.y + item->rect.height / 2);
     raw.fingers = {{7, Vec2(c.x, raw.screenSize.y - c.y)}};
@@ -33,6 +34,7 @@ class LevelViewsTest : public ::testing::Test {
     raw.fingers.clear();
     game.step(2);
   }
+  void tapViewButton() { tap("Hud/ViewButton"); }
   void select(const char* button) {
     game.click(button);
     game.simulate(2.5);  // the start (and switch) sequences
