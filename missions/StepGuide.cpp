@@ -10,19 +10,19 @@
 namespace halvaro {
 
 namespace {
-// What to do, then the control that does it; in the order of the job.
+// What to do, then (after the arrow) the controls that do it; in the order of the job.
 constexpr const char* kLines[] = {
-    "Choose the crane carrier\nbutton: Crane (top left)",
-    "Drive beside the crate, stop\ncontrols: Drive, then Crane",
-    "Set all four outriggers\ncontrols: corners, beams, pads, jacks",
-    "Cabin up, then release the hook\ncontrols: Cab up, Hook",
-    "Lower the hook onto the crate\ncontrols: Hoist, then Connect",
-    "Lift it onto the trailer bed\ncontrols: Boom, Slew, Tele, Hoist, Connect",
-    "Boom home, then stow the hook\ncontrols: Boom, Slew, Tele, Hook",
-    "Switch the crane off\nbutton: Crane",
-    "Take the truck\nbutton: Truck (top left)",
-    "Back under the trailer, couple\ncontrols: Drive, Couple",
-    "Tow the trailer into the goal\ncontrol: Drive",
+    "Choose the crane carrier\n\u25B6 Crane (top left)",
+    "Drive beside the crate and stop\n\u25B6 Drive, then Crane",
+    "Set all four outriggers\n\u25B6 corners, beams, pads, jacks",
+    "Tilt the cabin, release the hook\n\u25B6 Cab up, Hook",
+    "Lower the hook onto the crate\n\u25B6 Hoist, then Connect",
+    "Lift it onto the trailer bed\n\u25B6 Boom, Slew, Tele, Hoist, Connect",
+    "Boom home, then stow the hook\n\u25B6 Boom, Slew, Tele, Hook",
+    "Switch the crane off\n\u25B6 Crane",
+    "Take the truck\n\u25B6 Truck (top left)",
+    "Back under the trailer, couple\n\u25B6 Drive, Couple",
+    "Tow the trailer into the goal\n\u25B6 Drive",
     "Delivered!",
 };
 }  // namespace

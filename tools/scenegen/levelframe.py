@@ -100,8 +100,9 @@ def score_texts():
 
 def step_guide():
     """The first level's guide: the next step and its control, beside the message strip."""
-    guide = image("StepGuide", [0.5, 1], [0, -72], [300, 44], DARK, 8, children=[
-        text("Line", [0.5, 0.5], [0, 0], [292, 40], "", 14, [255, 240, 200, 255])])
+    # In the top row between the machine buttons and the clock, where the strip slides in.
+    guide = image("StepGuide", [0.5, 1], [21, -12], [290, 52], DARK, 8, children=[
+        text("Line", [0.5, 0.5], [0, 0], [284, 50], "", 14, [255, 240, 200, 255])])
     component = {"type": "StepGuide", "menu": "Menu", "crane": "Carrier", "support": "Carrier",
                  "hook": "Carrier/Hook", "load": "Crate", "trailer": "Trailer", "PanelWin": "Panels/WinPanel",
                  "guideText": "Hud/StepGuide/Line"}
