@@ -34,21 +34,19 @@ void Prefs::load() {
   std::string problem;
   if (j.is_discarded() || !j.is_object()) problem = "not a JSON object";
   else
-    for (auto& [k, v] : j.items())
-      if (!v.is_number_integer()) {
-        problem = "the value of \"" + k + "\" is not an integer";
-        break;
-      }
-  if (problem.empty()) {
-    for (auto& [k, v] : j.items()) values_[k] = v.get<int>();
-    return;
-  }
-  // Keep the damaged file for whoever wants to look at it; start afresh.
+    for (auto& [k, v] : j.items()) {
+      if (v.is_number_integer()) values_[k] = v.get<int>();  // the sound keys are kept
+      else if (problem.empty()) problem = "the value of \"" + k + "\" is not an integer";
+      else problem += "; so is that of \"" + k + "\"";
+    }
+  if (problem.empty()) return;
+  // Keep the damaged file for whoever wants to look at it; go on with what was sound.
   std::string aside = file_ + ".corrupt";
   std::error_code ec;
   fs::rename(file_, aside, ec);
-  Log::warning("stored settings " + file_ + " are damaged (" + problem + "); moved to " + aside +
-               ", starting with none");
+  Log::warning("stored settings " + file_ + " are damaged (" + problem + "); moved to " + aside + ", " +
+               (values_.empty() ? "starting with none" : "keeping the " + std::to_string(values_.size()) + " sound keys"));
+  if (!values_.empty()) save();
 }
 
 int Prefs::getInt(const std::string& key, int fallback) const {

@@ -1,6 +1,7 @@
 // The stored settings: integer values by key, kept on the device between runs.
-// Saved atomically after every change (temporary file, flush, rename). A corrupt or
-// truncated file is moved aside with one warning, and the store starts empty.
+// Saved atomically after every change (temporary file, flush, rename). A damaged file is
+// moved aside with one warning; the store keeps the keys that hold integers (none when
+// the file is not a JSON object at all).
 #pragma once
 
 #include <map>

@@ -1,6 +1,7 @@
 // The level clock, the stars and best time of a won level, and the records on the
 // level menu, kept in the stored settings beside the level progress.
 #include <filesystem>
+#include <fstream>
 
 #include "missions/LevelRecordStore.h"
 #include "missions/LevelScore.h"
@@ -126,6 +127,28 @@ TEST(LevelScore, ACorruptRecordIsRefusedWithOneWarningAndTheRestKept) {
   EXPECT_EQ(prefs.getInt("LevelStars2"), 2);
   EXPECT_EQ(text(game, "Panels/WinPanel/Box/Best"), "New best!");
   Log::setSink(old);
+}
+
+TEST(LevelScore, ARecordThatIsNoNumberLosesNothingElseStored) {
+  std::string dir = ::testing::TempDir() + "halvaro_records_damaged";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string file = dir + "/prefs.json";
+  std::ofstream(file) << R"({"CurrentLvlMaxKey": 3, "LevelBestMs1": "fast", "LevelStars1": 2})";
+  std::vector<std::string> warnings;
+  Log::Sink old = Log::setSink([&](LogLevel l, const std::string& m) {
+    if (l == LogLevel::Warning && m.find("stored settings") != std::string::npos) warnings.push_back(m);
+  });
+  GameTestContext game({.prefsFile = file});
+  game.loadScene("MenuNiveles");
+  game.step();
+  Log::setSink(old);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("\"LevelBestMs1\""), std::string::npos) << warnings[0];
+  EXPECT_EQ(game.engine->prefs().getInt(kProgressKey), 3);
+  EXPECT_TRUE(game.find<Button>("LevelCanvas/Levels/Level4")->interactable);
+  EXPECT_EQ(text(game, "LevelCanvas/Levels/Level1/Record"), "-\n\u2605\u2605\u2606");
+  EXPECT_EQ(Prefs(file).getInt(kProgressKey), 3) << "the sound keys are stored again";
 }
 
 }  // namespace
