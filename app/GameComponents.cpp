@@ -39,7 +39,9 @@
 #include "scene/MenuManagerF.h"
 #include "scene/MenuSceneSym.h"
 #include "scene/PanelSwitch.h"
+#include "scene/BackButton.h"
 #include "scene/PauseGame.h"
+#include "scene/ShowOnDevice.h"
 #include "scene/RateUs.h"
 #include "scene/ShareApp.h"
 #include "scene/ShowWithImage.h"
@@ -73,6 +75,8 @@ void registerAllComponents(ComponentRegistry& r) {
   // Scene frame: machine selector, pause, navigation, store, share and e-mail.
   r.add<MenuSceneSym>("MenuSceneSym");
   r.add<PauseGame>("PauseGame");
+  r.add<BackButton>("BackButton");
+  r.add<ShowOnDevice>("ShowOnDevice");
   r.add<MenuManagerF>("MenuManagerF");
   r.add<AbrirEscena>("AbrirEscena");
   r.add<ExitScript>("ExitScript");

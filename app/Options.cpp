@@ -12,10 +12,13 @@ std::string optionsHelp() {
   --data-dir DIR      keep stored settings in DIR (default $XDG_DATA_HOME/halvaro)
   --headless          run without a window, with a fixed frame time
   --script FILE       headless: play the input timeline in FILE (docs/scripts.md)
-  --seconds S         headless: run S seconds of frames (default: until the script ends, else 10)
-  --frames N          headless: run N frames
+  --seconds S         run S seconds of frames (headless default: until the script ends, else 1;
+                      in a window: S seconds of real time)
+  --frames N          run N frames
   --dt SECONDS        headless: the frame time (default 0.0166667)
   --hash              print one hash of the whole scene state at the end
+  --print-buttons     print each button a finger can press at the end, with its centre in
+                      pixels from the top-left (what window tests click)
   --print EXPR        print EXPR = VALUE at the end (repeatable), e.g.
                       --print MenuSceneSym.canvasCompact.enabled
                       --print Level/Truck:ZKTTruckController.speedTruck.text
@@ -48,6 +51,7 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
     if (a == "--help" || a == "-h") o->help = true;
     else if (a == "--headless") o->headless = true;
     else if (a == "--hash") o->hash = true;
+    else if (a == "--print-buttons") o->printButtons = true;
     else if (a == "--draw-every-frame") o->drawEveryFrame = true;
     else if (a == "--msaa") {
       if (!number(&d)) return false;

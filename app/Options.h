@@ -12,10 +12,11 @@ struct Options {
   std::string dataDir;            // "" = the user's data folder
   bool headless = false;
   std::string script;
-  double seconds = -1;            // headless run length; -1 = until the script ends or 10 s
+  double seconds = -1;            // run length; -1 = headless: until the script ends, else 1 s
   long frames = -1;
   double dt = 1.0 / 60.0;         // headless frame time, seconds
   bool hash = false;
+  bool printButtons = false;      // list the buttons a finger can press, with their centres
   std::vector<std::string> prints;
   std::string screenshot;         // PNG written after the run
   int width = 1280, height = 720;

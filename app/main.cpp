@@ -14,6 +14,7 @@
 #include "engine/scene/Inspector.h"
 #include "engine/scene/Script.h"
 #include "engine/render/Render.h"
+#include "engine/ui/Ui.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/BrowserPlatform.h"
 #include "engine/platform/web/PageInspector.h"
@@ -35,6 +36,15 @@ int printResults(Engine& engine, const Options& opt) {
     }
   }
   if (opt.hash) std::printf("hash = %016" PRIx64 "\n", sceneHash(*engine.scene()));
+  if (opt.printButtons) {
+    const float height = engine.input().screenSize().y;
+    for (Button* b : engine.scene()->findComponents<Button>()) {
+      Vec2 at;
+      std::string why;
+      if (engine.aimAtButton(b->object(), &at, &why))
+        std::printf("button %s at %.0f %.0f\n", b->object().path().c_str(), at.x, height - at.y);
+    }
+  }
   return status;
 }
 
@@ -97,10 +107,11 @@ struct Run {
   std::unique_ptr<RenderHost> host;  // the display outlives the engine's scenes
   std::unique_ptr<Engine> engine;
   long frame = 0;
+  double seconds = 0;  // of real time, in a window
 };
 
-// The window's loop: real frame times, until the window closes, Escape is pressed
-// or the game quits (in the browser: until the tab goes).
+// The window's loop: real frame times, until the window closes, the game quits (the
+// main menu's Quit), or --frames or --seconds have run (in the browser: until the tab goes).
 int runWindow(std::shared_ptr<Run> run) {
   runMainLoop([run](float dt) {
     Engine& engine = *run->engine;
@@ -110,9 +121,10 @@ int runWindow(std::shared_ptr<Run> run) {
     host.beginFrame(engine);
     engine.runFrame(dt);
     ++run->frame;
+    run->seconds += dt;
     if (!opt.screenshot.empty() && run->frame == std::max(opt.frames, 2L)) writeScreenshot(host, opt);
     host.endFrame();
-    return opt.frames < 0 || run->frame < opt.frames;
+    return (opt.frames < 0 || run->frame < opt.frames) && (opt.seconds < 0 || run->seconds < opt.seconds);
   });
   return printResults(*run->engine, run->opt);
 }

@@ -33,6 +33,9 @@ bool gamepadButtonFromName(std::string_view name, GamepadButton* out) {
   return false;
 }
 
+const char* gamepadAxisName(GamepadAxis axis) { return kAxisNames[static_cast<int>(axis)]; }
+const char* gamepadButtonName(GamepadButton button) { return kButtonNames[static_cast<int>(button)]; }
+
 void Input::capture(float realDt) {
   before_ = now_;
   now_ = raw_.keys;

@@ -38,6 +38,8 @@ struct GamepadState {
 };
 bool gamepadAxisFromName(std::string_view name, GamepadAxis* out);
 bool gamepadButtonFromName(std::string_view name, GamepadButton* out);
+const char* gamepadAxisName(GamepadAxis axis);
+const char* gamepadButtonName(GamepadButton button);
 
 // What a window (or a script) reports before the frame starts.
 struct RawInput {

@@ -99,7 +99,38 @@ void VirtualControls::defineButton(const std::string& name, TouchControl* owner)
   if (owner) b.owners.push_back(Ref<TouchControl>(owner));
 }
 
+void VirtualControls::checkClashes(const std::vector<std::string>& live, const ControlBindings& bindings) {
+  // Every key and gamepad input of the controls shown now, with the first control using it.
+  std::map<std::string, std::string> users;
+  auto use = [&](const std::string& input, const std::string& control) {
+    auto [it, fresh] = users.emplace(input, control);
+    if (fresh || it->second == control) return;
+    if (clashes_.insert(it->second + "|" + control + "|" + input).second)
+      Log::error("controls \"" + it->second + "\" and \"" + control + "\" are shown together and share " + input +
+                 ": give one of them another binding");
+  };
+  for (const std::string& name : live) {
+    if (const AxisBinding* b = bindings.axis(name)) {
+      for (Key k : b->positive) use("the key " + keyName(k), name);
+      for (Key k : b->negative) use("the key " + keyName(k), name);
+      for (GamepadAxis g : b->gamepadAxes) use(std::string("the gamepad axis ") + gamepadAxisName(g), name);
+      for (GamepadButton g : b->gamepadPositive) use(std::string("the gamepad button ") + gamepadButtonName(g), name);
+      for (GamepadButton g : b->gamepadNegative) use(std::string("the gamepad button ") + gamepadButtonName(g), name);
+    } else if (const ButtonBinding* bb = bindings.button(name)) {
+      for (Key k : bb->keys) use("the key " + keyName(k), name);
+      for (GamepadButton g : bb->gamepadButtons) use(std::string("the gamepad button ") + gamepadButtonName(g), name);
+    }
+  }
+}
+
 void VirtualControls::capture(const Input& input, const ControlBindings* bindings) {
+  std::vector<std::string> live;  // the names shown this frame
+  for (auto& [name, a] : axes_)
+    if (a.visible && anyShown(a.owners)) live.push_back(name);
+  for (auto& [name, b] : buttons_)
+    if (b.visible && anyShown(b.owners)) live.push_back(name);
+  if (bindings && live != lastLive_) checkClashes(live, *bindings);  // when what is shown changes
+  lastLive_ = live;
   for (auto& [name, a] : axes_) {
     float v = a.touch;
     bool live = a.visible && anyShown(a.owners);

@@ -70,12 +70,16 @@ class VirtualControls {
     std::vector<Ref<TouchControl>> owners;
   };
   bool direction(std::string_view name, AxisOrientation o, int sign);
+  // Controls shown together must not share a key or gamepad input: logs each clash once.
+  void checkClashes(const std::vector<std::string>& live, const ControlBindings& bindings);
   void warnUndefined(std::string_view name);
   static bool anyShown(const std::vector<Ref<TouchControl>>& owners);
 
   std::map<std::string, Axis, std::less<>> axes_;
   std::map<std::string, Button, std::less<>> buttons_;
   std::set<std::string, std::less<>> warned_;
+  std::vector<std::string> lastLive_;  // the names shown in the last capture
+  std::set<std::string> clashes_;      // reported once each
 };
 
 }  // namespace halvaro

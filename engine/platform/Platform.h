@@ -19,6 +19,8 @@ class Platform {
   const std::vector<std::string>& openedUrls() const { return opened_; }
   // Headless: nothing is started outside the game.
   bool headless = true;
+  // The screen is the player's only input (a phone or tablet): no keyboard hints.
+  bool touchScreen = false;
 
  private:
   void reapOpeners();

@@ -37,7 +37,7 @@ struct RenderHostSettings {
   int samples = 4;             // multisampling (0 = off)
   bool fullscreen = false;     // window; F11 toggles it at run time
   bool vsync = true;
-  bool quitOnEscape = true;    // window: Escape asks to quit
+  bool quitOnEscape = false;   // window: Escape asks to quit (the game leaves Escape to its scenes)
   std::string title = "Halvaro";
   std::string dataDir;         // models and image textures are found under it
   float guiFontPixels = 16;    // text height of the immediate-mode GUI

@@ -85,6 +85,29 @@ TEST(Input, KeyboardBindingsDriveOnlyShownControls) {
   EXPECT_FALSE(vc.buttonHeld("freno"));
 }
 
+TEST(Input, ControlsShownTogetherMayNotShareAKeyOrGamepadInput) {
+  SceneTestContext t;
+  ControlBindings bindings;
+  std::string err;
+  ASSERT_TRUE(bindings.loadText(R"({ "axes": { "VertiManejo": { "positive": ["W"], "negative": ["S"] } },
+                                     "buttons": { "freno": { "keys": ["S"] } } })", "b.json", &err)) << err;
+  t.load(kControls);
+  std::vector<std::string> errors;
+  auto old = Log::setSink([&](LogLevel l, const std::string& m) {
+    if (l == LogLevel::Error) errors.push_back(m);
+  });
+  VirtualControls& vc = t.scene().controls();
+  vc.setVisible("freno", false);  // not shown together yet: no clash
+  vc.capture(t.engine->input(), &bindings);
+  EXPECT_TRUE(errors.empty());
+  vc.setVisible("freno", true);
+  for (int i = 0; i < 3; ++i) vc.capture(t.engine->input(), &bindings);
+  Log::setSink(old);
+  ASSERT_EQ(errors.size(), 1u) << "reported once";
+  for (const char* part : {"\"VertiManejo\"", "\"freno\"", "the key S"})
+    EXPECT_NE(errors[0].find(part), std::string::npos) << errors[0];
+}
+
 TEST(Input, AnUndefinedControlReadsNeutralAndWarnsOnce) {
   SceneTestContext t;
   t.load(kControls);

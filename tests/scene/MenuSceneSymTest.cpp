@@ -2,6 +2,7 @@
 // clicks, both switches with their waits and sounds, and the menu and info keys.
 #include <functional>
 
+#include "engine/physics/Physics.h"
 #include "scene/MachineComponents.h"
 #include "scene/MenuSceneSym.h"
 #include "tests/scene/GameTestContext.h"
@@ -180,7 +181,11 @@ TEST_F(MenuSceneSymTest, SwitchToTheCarrierTakesConsecutiveFrames) {
 
 TEST_F(MenuSceneSymTest, TheInactiveTrucksBodyCannotBePushed) {
   Object* truck = game.object("Truck");
-  Object* pusher = game.object("TestCrate");  // a kinematic box: it pushes, nothing pushes it
+  // A kinematic box of the test's own: it pushes, nothing pushes it.
+  Object* pusher = game.scene().createObject("Pusher");
+  pusher->setPosition(Vec3(0, 1, -40));
+  pusher->addComponent<PhysicsBody>()->isKinematic = true;
+  pusher->addComponent<BoxCollider>()->size = Vec3(1.2f, 1, 1.2f);
   game.simulate(0.5);                         // everything at rest
   auto push = [&] {
     Vec3 before = truck->position();

@@ -13,8 +13,18 @@ import crane
 import hoist
 import levelframe
 
+# Layers of the level's own: 19, a machine's crash sensor, which meets only obstacles
+# (layer 0); 20, the goal volume.
+LAYER_SENSOR, LAYER_GOAL = 19, 20
 PHYSICS = {"ignoreLayerPairs": [[10, n] for n in (0, 10, 11, 12, 13, 14, 15, 16)] + [[16, 11], [16, 13]] +
+           [[LAYER_SENSOR, n] for n in (8, 10, 11, 12, 13, 14, 15, 16, hoist.LAYER_HOOK, LAYER_SENSOR, LAYER_GOAL)] +
            hoist.IGNORE_PAIRS}
+PANEL_WIN, PANEL_LOST = "Panels/WinPanel", "Panels/LostPanel"
+
+# Each machine's crash sensor: a trigger box around its body, above the ground. It
+# carries the loss check, so a crash takes the sensor away and nothing else. The
+# carrier's reaches forward over the stowed hook block, which hangs before the cab.
+SENSORS = {"Carrier": ([0, 1.6, 1.1], [2.7, 2.2, 11.4]), "Truck": ([0, 1.7, 0], [2.7, 2.6, 7.4])}
 RENDER = {"sky": {"zenith": [86, 150, 222, 255], "horizon": [200, 224, 240, 255]},
           "sun": {"direction": [-0.45, -0.8, 0.35], "intensity": 3.0},
           "ground": {"texture": "gravel", "tileMetres": 6}}
@@ -38,7 +48,8 @@ def tree(name, x, z, h=5.0):
     return {"name": name, "position": [x, 0, z], "children": [
         {"name": "Trunk", "position": [0, h * 0.3, 0],
          "components": [{"type": "MeshRenderer", "primitive": "cylinder", "size": [0.35, h * 0.6, 0.35],
-                         "color": [110, 78, 46, 255]}]},
+                         "color": [110, 78, 46, 255]},
+                        {"type": "CylinderCollider", "radius": 0.2, "height": h * 0.6}]},
         {"name": "Crown", "position": [0, h * 0.75, 0],
          "components": [{"type": "MeshRenderer", "primitive": "sphere", "size": [h * 0.55, h * 0.55, h * 0.55],
                          "color": [58, 128, 52, 255], "roughness": 0.9}]}]}
@@ -47,7 +58,20 @@ def tree(name, x, z, h=5.0):
 def pole(name, x, z):
     return {"name": name, "position": [x, 3, z],
             "components": [{"type": "MeshRenderer", "primitive": "cylinder", "size": [0.18, 6, 0.18],
-                            "color": [170, 170, 170, 255], "metalness": 0.6}]}
+                            "color": [170, 170, 170, 255], "metalness": 0.6},
+                           {"type": "CylinderCollider", "radius": 0.12, "height": 6}]}
+
+
+# The edge of the world: a ring of concrete site barriers (not obstacles that end the
+# level, just a wall) around everything the levels use. (west, east, south, north) in metres.
+EDGE = (-48, 58, -72, 172)
+
+
+def edge_walls():
+    w, e, s, n = EDGE
+    walls = [("EdgeWest", [w, (s + n) / 2], [0.8, 1.4, n - s]), ("EdgeEast", [e, (s + n) / 2], [0.8, 1.4, n - s]),
+             ("EdgeSouth", [(w + e) / 2, s], [e - w, 1.4, 0.8]), ("EdgeNorth", [(w + e) / 2, n], [e - w, 1.4, 0.8])]
+    return [box(name, [x, 0.7, z], size, [196, 194, 186, 255], "concrete") for name, (x, z), size in walls]
 
 
 def yard(meta_center, meta_size):
@@ -57,11 +81,21 @@ def yard(meta_center, meta_size):
     ]
     for i in range(17):
         objs.append(box(f"LaneMark{i}", [8, 0.05, -50 + i * 10], [0.2, 0.02, 4], [245, 245, 240, 255], collide=False))
+    objs += edge_walls()
     for i, z in enumerate(range(-40, 120, 16)):
         objs.append(tree(f"TreeW{i}", -22 - (i % 3) * 3, z, 5 + (i % 2)))
         objs.append(tree(f"TreeE{i}", 24 + (i % 2) * 4, z + 8, 6 - (i % 2)))
         objs.append(pole(f"Pole{i}", 15, z + 4))
     return objs
+
+
+def hint_strip(text, touch):
+    """A one-line hint at the bottom edge on a dark rounded strip, readable over sand and sky."""
+    return [{"type": "RectTransform", "anchor": [0.5, 0], "pivot": [0.5, 0], "anchoredPosition": [0, 6],
+             "size": [440, 26]},
+            {"type": "Image", "color": [16, 24, 36, 190], "cornerRadius": 8},
+            {"type": "Text", "text": text, "fontSize": 15, "color": [255, 255, 255, 240]},
+            {"type": "ShowOnDevice", "touchScreen": touch}]
 
 
 def goal_visual(meta):
@@ -79,12 +113,20 @@ def goal_visual(meta):
                              "color": [40, 200, 70, 255], "texture": "checker"}]}]})
 
 
-def machines(scene, carrier_at, truck_at, trailer_at, goal_checks):
+def machines(carrier_at, truck_at, trailer_at):
+    """The three machines. A machine alone never wins: the coupled trailer reaching the
+    goal marker does; each machine's crash sensor loses on an obstacle."""
     out = []
     for name, at in (("Carrier", carrier_at), ("Truck", truck_at), ("Trailer", trailer_at)):
         inst = {"prefab": name, "name": name, "position": at}
-        if name in goal_checks:
-            inst["components"] = [goal_checks[name]]
+        if name in SENSORS:
+            center, size = SENSORS[name]
+            inst["children"] = [{"name": "CrashSensor", "layer": LAYER_SENSOR, "components": [
+                {"type": "BoxCollider", "isTrigger": True, "center": center, "size": size},
+                {"type": "ControlVehiculoMeta", "PanelWin": PANEL_WIN, "PanelLost": PANEL_LOST, "Vehiculo": name}]}]
+        else:
+            inst["components"] = [{"type": "ControlCargaMeta", "PanelWin": PANEL_WIN, "meta": "Meta/GoalMarker",
+                                   "DistanceObjective": 4.0}]
         out.append(inst)
     return out
 
@@ -125,15 +167,9 @@ def level1():
     with open("scenes/Level1.json") as f:
         scene = json.load(f)
     objs = scene["objects"]
-    by_name = {o["name"]: o for o in objs}
-    checks = {}
-    for n in ("Carrier", "Truck"):
-        if n in by_name:
-            for c in by_name[n].get("components", []):
-                if c["type"] == "ControlVehiculoMeta":
-                    checks[n] = c
-    keep = [o for o in objs if o["name"] not in ("Carrier", "Truck", "Trailer", "CanvasCompact", "CanvasTruck") + VIEW_OBJECTS
-            and not o["name"].startswith(("Road", "SitePad", "LaneMark", "Tree", "Pole", "Sun"))]
+    keep = [o for o in objs if o["name"] not in ("Carrier", "Truck", "Trailer", "CanvasCompact", "CanvasTruck",
+                                                 "TestCrate", "GoalMarker") + VIEW_OBJECTS
+            and not o["name"].startswith(("Road", "SitePad", "LaneMark", "Tree", "Pole", "Sun", "Edge"))]
     menu = next(o for o in keep if o["name"] == "Menu")
     sym = next(c for c in menu["components"] if c["type"] == "MenuSceneSym")
     sym["canvasCompact"] = "Carrier/CanvasCompact"
@@ -143,27 +179,34 @@ def level1():
             o["components"] = [{"type": "BoxCollider", "size": [1000, 1, 1000]}]
         if o["name"] == "Meta":
             o["position"] = [8, 0, 60]  # across the road, where the tow ends
+            o["layer"] = LAYER_GOAL
             if not any(c["type"] == "MeshRenderer" for c in o["components"]):
                 goal_visual(o)
+            # The marker the trailer must reach, at the middle of the goal.
+            if not any(c["name"] == "GoalMarker" for c in o["children"]):
+                o["children"].append({"name": "GoalMarker", "position": [0, 0.5, 0], "children": [
+                    {"name": "Ring", "position": [0, -0.45, 0], "components": [
+                        {"type": "Decal", "shape": "ring", "size": [8, 8], "color": [60, 230, 90, 255]}]}]})
+        if o["name"] == "Choque":
+            o["position"][0] = 0  # on the carrier's way out of the yard: steer round it
         if o["name"] == "Choque" and not any(c["type"] == "MeshRenderer" for c in o["components"]):
             o["components"].append({"type": "MeshRenderer", "primitive": "box", "size": [6, 1.2, 0.6],
                                     "color": [250, 200, 20, 255], "texture": "hazard"})
             o["components"][-1]["size"] = o["components"][0]["size"]
             o["position"][1] = 0
-        if o["name"] == "TestCrate" and not any(c["type"] == "MeshRenderer" for c in o["components"]):
-            o["components"].append({"type": "MeshRenderer", "primitive": "box", "size": [1.2, 1, 1.2],
-                                    "color": [190, 140, 80, 255], "texture": "wood"})
-        if o["name"] == "GoalMarker" and not o.get("components"):
-            o["children"] = [{"name": "Ring", "position": [0, -0.45, 0], "components": [
-                {"type": "Decal", "shape": "ring", "size": [3, 3], "color": [60, 230, 90, 255]}]}]
         if o["name"] == "Hud":  # keep the top row clear for the machine panels
-            o["children"] = [c for c in o.get("children", []) if c["name"] != "ViewButton"] + [view_button()]
+            o["children"] = [c for c in o.get("children", []) if c["name"] not in ("CrateStick", "ViewButton")]
+            o["children"].append(view_button())
+            if not any(c["name"] == "TouchHint" for c in o["children"]):
+                o["children"].append({"name": "TouchHint"})
             for child in o.get("children", []):
                 rect = next((c for c in child.get("components", []) if c["type"] == "RectTransform"), None)
-                if child["name"] == "Hint" and rect:
-                    rect.update({"anchor": [0.5, 0], "pivot": [0.5, 0], "anchoredPosition": [0, 8]})
-                if child["name"] == "CrateStick" and rect:
-                    rect.update({"anchor": [1, 0.5], "pivot": [1, 0.5], "anchoredPosition": [-16, 10], "size": [96, 96]})
+                if child["name"] == "Hint":  # on a dark strip, for keyboards only
+                    child["components"] = hint_strip(
+                        "Hold Tab for the controls, I for the machines; Escape pauses", touch=False)
+                if child["name"] == "TouchHint":
+                    child["components"] = hint_strip("Tap CRANE or TRUCK to start a machine, then drive with the stick",
+                                                     touch=True)
         if o["name"] == "CameraRig":
             cam = o["children"][0]
             if not cam.get("components"):
@@ -171,19 +214,21 @@ def level1():
                                      {"type": "AudioListener"}]
     rig_at = next(i for i, o in enumerate(keep) if o["name"] == "CameraRig") + 1
     keep[rig_at:rig_at] = views()
+    if not any(o["name"] == "BackKey" for o in keep):  # Escape / Start: the pause button
+        keep.append({"name": "BackKey", "components": [{"type": "BackButton", "button": "Hud/PauseButton"}]})
     ground_at = next(i for i, o in enumerate(keep) if o["name"] == "Ground") + 1
-    keep[ground_at:ground_at] = machines(scene, [0, 0, 0], [10, 0, 0], [10, 0, -14], checks) + yard(None, None)
+    keep[ground_at:ground_at] = machines([0, 0, 0], [10, 0, 0], [10, 0, -14]) + yard(None, None)
     scene = {"physics": PHYSICS, "render": RENDER, "objects": keep}
     return scene
 
 
 def drive_test(level):
     """The first level without its goal and obstacle: a flat yard to drive in."""
-    objs = [o for o in level["objects"] if o["name"] not in ("Meta", "Choque", "TestCrate", "GoalMarker",
-                                                              "Interstitial")]
+    objs = [o for o in level["objects"] if o["name"] not in ("Meta", "Choque", "Interstitial")]
     for o in objs:
         if "prefab" in o:
             o.pop("components", None)  # no goal checks
+            o.pop("children", None)
     return {"physics": level["physics"], "render": level["render"], "objects": objs}
 
 
