@@ -26,6 +26,7 @@ while read -r s button throttle steer value seconds; do
   [ "$s" = "$scene" ] || continue
   end=$(awk -v s="$seconds" 'BEGIN { print 1.5 + s }')
   cat > "$data/crash.txt" <<SCRIPT
+0.02 click ObjectiveCard/Box/Start
 0.1 click $button
 1.5 axis $throttle 1
 1.5 axis $steer $value
