@@ -155,7 +155,8 @@ TEST_F(DriveScene, TruckLightRulesFollowThrottleAndWheelDirection) {
   // Forward throttle while still rolling backwards: the reversing lights keep their state.
   controls().setScriptAxis("VertiManejoTr", 1);
   step();
-  if (t.checkRevers_int < 0) EXPECT_TRUE(t.reversBR->enabled());
+  ASSERT_LT(t.checkRevers_int, 0) << "one frame later it still rolls backwards";
+  EXPECT_TRUE(t.reversBR->enabled());
 }
 
 TEST_F(DriveScene, HeadlightsToggleTwiceAndTurnSignalsBlinkOnTheirTiming) {

@@ -118,7 +118,8 @@ void HudBatch::text(const PixelRect& r, std::string_view utf8, const TextStyle& 
   const float a = glm::radians(rotation);
   const Spin spin{r.center(), std::cos(a), std::sin(a)};
   const float asc = fonts_.ascent(style.size, style.bold);
-  const float shadowOffset = std::max(1.0f, std::round(style.size / 14));
+  // A soft lift, not a second copy: 1 px for small text, 2 px at most for big digits.
+  const float shadowOffset = std::clamp(std::round(style.size / 24), 1.0f, 2.0f);
   for (std::string_view line : ls) {
     const float w = fonts_.lineWidth(line, style.size, style.bold);
     float x = r.x;
