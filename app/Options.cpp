@@ -23,6 +23,10 @@ std::string optionsHelp() {
                       --print MenuSceneSym.canvasCompact.enabled
                       --print Level/Truck:ZKTTruckController.speedTruck.text
   --screenshot FILE   write a PNG of the last frame (headless draws offscreen)
+  --record FILE       write the run's input as a replay to FILE at the end (docs/replays.md);
+                      without it, every level run is kept in the data folder's replays/
+  --replay FILE       play the replay in FILE back (headless: as fast as it goes)
+  --speed X           window playback speed: 1, 2, 4 (default 1)
   --size WxH          window or offscreen size in pixels (default 1280x720)
   --draw-every-frame  headless: draw every frame offscreen (to time a whole drawn run)
   --msaa N            multisampling with N samples, 0 for none (default 4 in a window, 0 headless)
@@ -63,6 +67,12 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
     else if (a == "--data-dir") { if (!value(&o->dataDir)) return false; }
     else if (a == "--script") { if (!value(&o->script)) return false; }
     else if (a == "--screenshot") { if (!value(&o->screenshot)) return false; }
+    else if (a == "--record") { if (!value(&o->record)) return false; }
+    else if (a == "--replay") { if (!value(&o->replay)) return false; }
+    else if (a == "--speed") {
+      if (!number(&o->speed)) return false;
+      if (o->speed < 0.125 || o->speed > 16) return *error = "--speed: the playback speed is between 0.125 and 16", false;
+    }
     else if (a == "--print") { if (!value(&text)) return false; o->prints.push_back(text); }
     else if (a == "--seconds") { if (!number(&o->seconds)) return false; }
     else if (a == "--frames") { if (!number(&d)) return false; o->frames = static_cast<long>(d); }
@@ -80,6 +90,8 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
       return *error = "unknown option \"" + a + "\" (see --help)", false;
     }
   }
+  if (!o->replay.empty() && (!o->script.empty() || !o->scene.empty() || !o->record.empty()))
+    return *error = "--replay plays its own scene and input: it takes no --scene, --script or --record", false;
   return true;
 }
 

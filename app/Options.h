@@ -19,6 +19,9 @@ struct Options {
   bool printButtons = false;      // list the buttons a finger can press, with their centres
   std::vector<std::string> prints;
   std::string screenshot;         // PNG written after the run
+  std::string record;             // replay file written at the end of the run
+  std::string replay;             // replay file played back instead of live input
+  double speed = 1;               // window playback: recorded seconds per real second
   int width = 1280, height = 720;
   bool drawEveryFrame = false;    // headless: draw every frame offscreen, not only the screenshot's
   int msaa = -1;                  // multisampling (0 = off); -1: 4 in a window, off headless

@@ -7,11 +7,13 @@
 
 #include "app/GameComponents.h"
 #include "app/Options.h"
+#include "app/RunRecorder.h"
 #include "common/GameServices.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Inspector.h"
+#include "engine/scene/ReplayPlayer.h"
 #include "engine/scene/Script.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
@@ -100,12 +102,42 @@ int runHeadless(Engine& engine, RenderHost& host, const Options& opt) {
   return status;
 }
 
+// A replay played back headless: every recorded frame with its frame time, as fast as
+// it goes; the last one drawn when a screenshot is asked for.
+int playHeadless(Engine& engine, RenderHost& host, ReplayPlayer& player, const Options& opt) {
+  bool shot = false;
+  while (!player.done()) {
+    const bool last = player.frame() + 1 == player.frameCount();
+    if (last && !opt.screenshot.empty()) host.requestDraw();
+    host.beginFrame(engine);
+    engine.runFrame(0);
+    if (last && !opt.screenshot.empty()) shot = writeScreenshot(host, opt);
+    host.endFrame();
+  }
+  int status = printResults(engine, opt);
+  if (!opt.screenshot.empty() && !shot) status = 1;
+  return status;
+}
+
+// The end of a playback: the state must be the recorded run's.
+int checkPlayback(Engine& engine, const ReplayPlayer& player, const Options& opt, int status) {
+  const uint64_t hash = sceneHash(*engine.scene());
+  if (player.done() && hash != player.replay().endHash) {
+    std::fprintf(stderr, "halvaro: %s: the playback ended in another state than the recorded run (hash %016" PRIx64
+                 ", recorded %016" PRIx64 ")\n", opt.replay.c_str(), hash, player.replay().endHash);
+    return 5;
+  }
+  return status;
+}
+
 // What a run owns, on the heap: in the browser the frame loop outlives main's stack.
 struct Run {
   Options opt;
   ComponentRegistry registry;
   std::unique_ptr<RenderHost> host;  // the display outlives the engine's scenes
   std::unique_ptr<Engine> engine;
+  std::unique_ptr<RunRecorder> runs;      // the run's recording
+  std::unique_ptr<ReplayPlayer> player;   // --replay
   long frame = 0;
   double seconds = 0;  // of real time, in a window
 };
@@ -171,10 +203,30 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const std::string dataDir = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
+  if (!opt.replay.empty()) {
+    Replay replay;
+    run->player = std::make_unique<ReplayPlayer>();
+    if (!Replay::readFile(opt.replay, &replay, &err) || !run->player->start(engine, std::move(replay), opt.replay, &err)) {
+      std::cerr << "halvaro: " << err << "\n";
+      return 4;
+    }
+    ReplayPlayer& player = *run->player;
+    int status = opt.headless ? playHeadless(engine, *run->host, player, opt) : runWindow(run);
+    status = checkPlayback(engine, player, opt, status);
+    player.stop(engine);
+    return status;
+  }
+
+  run->runs = std::make_unique<RunRecorder>(engine, opt.record, dataDir + "/replays");
   if (!engine.loadScene(first, &err)) {
     std::cerr << "halvaro: " << err << "\n";
     return 2;
   }
-  if (opt.headless) return runHeadless(engine, *run->host, opt);
-  return runWindow(std::move(run));
+  int status = opt.headless ? runHeadless(engine, *run->host, opt) : runWindow(run);
+  if (!run->runs->finish(&err)) {
+    std::cerr << "halvaro: " << err << "\n";
+    if (status == 0) status = 1;
+  }
+  return status;
 }

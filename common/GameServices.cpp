@@ -46,6 +46,9 @@ GameServices* GameServices::of(const Component& component) {
 
 void installGameServices(Engine& engine, GameSettings settings) {
   auto services = std::make_shared<GameServices>(engine, std::move(settings));
+  // The interstitials outlive the scenes: a replay starts from their state.
+  engine.addRunState("interstitials", {[services] { return services->interstitials().saveState(); },
+                                       [services](const std::string& s) { return services->interstitials().restoreState(s); }});
   engine.addSystem("gameServices", [services](Scene&) { return std::make_unique<GameServicesSystem>(services); });
 }
 

@@ -69,6 +69,13 @@ void Input::capture(float realDt) {
   lastFingers_ = raw_.fingers;
 }
 
+void Input::setPrevious(const Previous& p) {
+  now_ = p.keys;
+  lastPointer_ = p.pointer;
+  havePointer_ = p.havePointer;
+  lastFingers_ = p.fingers;
+}
+
 float Input::axis(std::string_view name) const {
   const float raw[3] = {pointerDelta_.x, pointerDelta_.y, scroll_};
   const int i = pointerAxisIndex(name);

@@ -85,6 +85,17 @@ class Input {
   // Marks a touch as the HUD's for this frame (see Touch::takenByUi).
   void takeTouch(int fingerId);
 
+  // What the next capture compares with: the last capture's keys, pointer and fingers
+  // (a replay starts from it).
+  struct Previous {
+    std::array<bool, kKeyCount> keys{};
+    Vec2 pointer{0, 0};
+    bool havePointer = false;
+    std::vector<RawInput::Finger> fingers;
+  };
+  Previous previous() const { return {now_, lastPointer_, havePointer_, lastFingers_}; }
+  void setPrevious(const Previous& p);
+
  private:
   static bool valid(Key k) { return k.code > 0 && k.code < kKeyCount; }
   RawInput raw_;

@@ -88,6 +88,20 @@ void VirtualControls::setScriptButton(const std::string& name, bool down) {
   if (auto it = buttons_.find(name); it != buttons_.end()) it->second.script = down;
 }
 
+std::map<std::string, float> VirtualControls::scriptAxes() const {
+  std::map<std::string, float> out;
+  for (const auto& [name, a] : axes_)
+    if (a.scripted) out[name] = a.script;
+  return out;
+}
+
+std::set<std::string> VirtualControls::scriptButtons() const {
+  std::set<std::string> out;
+  for (const auto& [name, b] : buttons_)
+    if (b.script) out.insert(name);
+  return out;
+}
+
 void VirtualControls::defineAxis(const std::string& name, AxisOrientation orientation, TouchControl* owner) {
   Axis& a = axes_[name];
   a.orientation = orientation;

@@ -47,6 +47,9 @@ class VirtualControls {
   void setTouchButton(const std::string& name, bool down);
   void setScriptAxis(const std::string& name, float value);  // from a script: held until changed
   void setScriptButton(const std::string& name, bool down);
+  // What scripts hold now: axes with their values (non-zero), buttons down.
+  std::map<std::string, float> scriptAxes() const;
+  std::set<std::string> scriptButtons() const;
 
   // --- Used by the engine ---
   void defineAxis(const std::string& name, AxisOrientation orientation, TouchControl* owner);

@@ -1,6 +1,7 @@
 #include "engine/platform/AdsInterstitialManager.h"
 
 #include <cassert>
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/GameSettings.h"
 #include "engine/scene/Log.h"
@@ -50,6 +51,42 @@ void AdsInterstitialManager::close() {
   // A card is seen once; the next one loads afresh.
   startLoad(shown_);
   shown_.clear();
+}
+
+std::string AdsInterstitialManager::saveState() const {
+  nlohmann::json j;
+  j["emulator"] = emulatorIsTestDevice_;
+  j["devices"] = testDevices_;
+  j["readyAt"] = readyAt_;
+  j["first"] = firstKey_ ? nlohmann::json(*firstKey_) : nlohmann::json();
+  j["shown"] = shown_;
+  j["timesShown"] = timesShown_;
+  nlohmann::json requests = nlohmann::json::array();
+  for (const Request& r : requests_)
+    requests.push_back({{"unit", r.adUnitId}, {"emulator", r.emulatorIsTestDevice}, {"devices", r.testDevices},
+                        {"at", r.startedAt}});
+  j["requests"] = requests;
+  return j.dump();
+}
+
+bool AdsInterstitialManager::restoreState(const std::string& text) {
+  try {
+    nlohmann::json j = nlohmann::json::parse(text);
+    AdsInterstitialManager s(clock_);
+    s.emulatorIsTestDevice_ = j.at("emulator").get<bool>();
+    s.testDevices_ = j.at("devices").get<std::vector<std::string>>();
+    s.readyAt_ = j.at("readyAt").get<std::map<std::string, double>>();
+    if (!j.at("first").is_null()) s.firstKey_ = j.at("first").get<std::string>();
+    s.shown_ = j.at("shown").get<std::string>();
+    s.timesShown_ = j.at("timesShown").get<int>();
+    for (const auto& r : j.at("requests"))
+      s.requests_.push_back({r.at("unit").get<std::string>(), r.at("emulator").get<bool>(),
+                             r.at("devices").get<std::vector<std::string>>(), r.at("at").get<double>()});
+    *this = std::move(s);
+    return true;
+  } catch (const nlohmann::json::exception&) {
+    return false;
+  }
 }
 
 }  // namespace halvaro

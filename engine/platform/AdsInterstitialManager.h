@@ -48,6 +48,11 @@ class AdsInterstitialManager {
   };
   const std::vector<Request>& requests() const { return requests_; }
 
+  // Everything above as one line of text, and back (a replay starts from it); false,
+  // with nothing changed, on text that is not a saved state.
+  std::string saveState() const;
+  bool restoreState(const std::string& text);
+
  private:
   void startLoad(const std::string& adUnitId);
   Clock clock_;

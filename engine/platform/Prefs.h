@@ -19,6 +19,7 @@ class Prefs {
   bool hasKey(const std::string& key) const { return values_.count(key) > 0; }
   void deleteAll();
   const std::string& file() const { return file_; }
+  const std::map<std::string, int>& values() const { return values_; }
 
   // Writes the store now; false (with a logged error) when the disk refused.
   bool save() const;

@@ -2,7 +2,12 @@
 
 #include <utility>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/scene/ClassInfo.h"
+#include "engine/scene/InputTap.h"
+#include "engine/scene/ReplayInput.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace halvaro {
@@ -14,9 +19,20 @@ Engine::Engine(EngineSettings settings, const ComponentRegistry& registry)
   if (!settings_.bindingsFile.empty()) {
     std::string err;
     if (!bindings_.loadFile(settings_.bindingsFile, &err)) Log::error(err);
+    std::ifstream in(settings_.bindingsFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    bindingsDigest_ = replayDigest(text.str());
+  } else {
+    bindingsDigest_ = replayDigest("");
   }
   for (const char* axis : {"Mouse X", "Mouse Y", "Mouse ScrollWheel"})
     input_.setAxisScale(axis, bindings_.pointerScale(axis));
+}
+
+std::unique_ptr<Prefs> Engine::swapPrefs(std::unique_ptr<Prefs> prefs) {
+  std::swap(prefs, prefs_);
+  return prefs;
 }
 
 Engine::~Engine() { scene_.reset(); }
@@ -29,10 +45,11 @@ void Engine::addSystem(const std::string& section, SystemFactory factory) {
 bool Engine::loadScene(const std::string& name, std::string* error) {
   std::string text, file;
   if (!SceneLoader::readSceneFile(settings_.scenesDir, name, &text, &file, error)) return false;
-  return loadSceneText(file, text, error);
+  return loadSceneText(file, text, error, name + ".json");
 }
 
-bool Engine::loadSceneText(const std::string& name, const std::string& text, std::string* error) {
+bool Engine::loadSceneText(const std::string& name, const std::string& text, std::string* error,
+                           const std::string& fileInScenes) {
   // The new scene is built beside the old one, which stays when the file is refused.
   std::string sceneName = SceneLoader::sceneNameOf(name);
   auto fresh = std::make_unique<Scene>(*this, sceneName, registry_);
@@ -43,10 +60,15 @@ bool Engine::loadSceneText(const std::string& name, const std::string& text, std
   scene_ = std::move(fresh);
   accumulator_ = 0;
   for (auto& s : scene_->systems()) s->onSceneLoaded();
+  sceneFiles_ = loader.prefabsRead();
+  sceneFiles_[fileInScenes.empty() ? name : fileInScenes] = replayDigest(text);
+  if (tap_) tap_->sceneLoaded(*this);
   return true;
 }
 
 void Engine::runFrame(float realDt) {
+  // 0. A replay's recorder notes the frame's input here; its player replaces it.
+  if (tap_) realDt = tap_->frameInput(*this, realDt);
   ++frames_;
   realTime_ += realDt;
   Scene& scene = *scene_;
@@ -61,7 +83,7 @@ void Engine::runFrame(float realDt) {
   scene.controls().capture(input_, &bindings_);
 
   // 2. Scripted presses of this frame.
-  for (auto& action : std::exchange(posted_, {})) action();
+  for (auto& action : std::exchange(posted_, {})) action.run();
 
   // 3. Fixed steps from the accumulator, capped so a slow frame cannot snowball.
   accumulator_ += std::min(dt, settings_.maxFrameTime);

@@ -16,6 +16,7 @@
 namespace halvaro {
 
 class ComponentRegistry;
+class InputTap;
 
 struct EngineSettings {
   float fixedDeltaTime = 0.02f;  // seconds per fixed step
@@ -38,7 +39,9 @@ class Engine {
   // Loads a scene now, replacing the current one. On a bad file returns false with
   // the error (file, object, component, field) and keeps the current scene.
   bool loadScene(const std::string& name, std::string* error);
-  bool loadSceneText(const std::string& name, const std::string& text, std::string* error);
+  // `fileInScenes`: the file's path in the scenes folder, as replays name it ("" = `name`).
+  bool loadSceneText(const std::string& name, const std::string& text, std::string* error,
+                     const std::string& fileInScenes = "");
   // Replaces the scene at the end of the current frame (what game code calls).
   void requestScene(const std::string& name) { pendingScene_ = name; }
   const std::string& pendingScene() const { return pendingScene_; }
@@ -47,8 +50,16 @@ class Engine {
   void runFrame(float realDt);
 
   // Runs inside the next frame, right after input capture: the HUD's clicks, and the
-  // actions of scripts, land there as a finger's press would.
-  void post(std::function<void()> action) { posted_.push_back(std::move(action)); }
+  // actions of scripts, land there as a finger's press would. `replayAs` is the script
+  // text a replay records for it ("click Next"); "" when it cannot be replayed.
+  struct PostedAction {
+    std::function<void()> run;
+    std::string replayAs;
+  };
+  void post(std::function<void()> action, std::string replayAs = "") {
+    posted_.push_back({std::move(action), std::move(replayAs)});
+  }
+  std::vector<PostedAction>& postedActions() { return posted_; }
   // Called every frame at that same point (the HUD turns touches into presses there).
   void setUiHandler(std::function<void(Engine&)> handler) { uiHandler_ = std::move(handler); }
   // Where a finger must touch to press the button on `button` (pixels from the
@@ -78,6 +89,26 @@ class Engine {
   uint64_t frameCount() const { return frames_; }
   double realTime() const { return realTime_; }
 
+  // --- Replays (docs/replays.md) ---
+  // The recorder or player called at the input capture point of every frame; null for none.
+  void setInputTap(InputTap* tap) { tap_ = tap; }
+  InputTap* inputTap() const { return tap_; }
+  // Run-wide state kept outside the scenes that a replay starts from (the interstitials'
+  // load times): saved as one line of text, restored from it.
+  struct RunState {
+    std::function<std::string()> save;
+    std::function<bool(const std::string&)> restore;
+  };
+  void addRunState(const std::string& name, RunState state) { runStates_[name] = std::move(state); }
+  const std::map<std::string, RunState>& runStates() const { return runStates_; }
+  uint64_t bindingsDigest() const { return bindingsDigest_; }
+  // The files the current scene was loaded from (path in the scenes folder -> digest).
+  const std::map<std::string, uint64_t>& sceneFiles() const { return sceneFiles_; }
+  // The stored settings in use from now on (a playback keeps its own in memory); returns
+  // the ones it replaces.
+  std::unique_ptr<Prefs> swapPrefs(std::unique_ptr<Prefs> prefs);
+  void setRealTime(double seconds) { realTime_ = seconds; }
+
  private:
   EngineSettings settings_;
   const ComponentRegistry& registry_;
@@ -89,7 +120,11 @@ class Engine {
   ControlBindings bindings_;
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<Platform> platform_;
-  std::vector<std::function<void()>> posted_;
+  std::vector<PostedAction> posted_;
+  InputTap* tap_ = nullptr;
+  std::map<std::string, RunState> runStates_;
+  uint64_t bindingsDigest_ = 0;
+  std::map<std::string, uint64_t> sceneFiles_;
   std::function<void(Engine&)> uiHandler_;
   UiAim uiAim_;
   float timeScale_ = 1;

@@ -8,6 +8,7 @@
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ReplayInput.h"
 
 namespace halvaro {
 
@@ -92,6 +93,7 @@ bool SceneLoader::createObject(Scene& scene, const nlohmann::json& given, Object
     if (!plainName(name)) return fail(where + ", field \"prefab\": \"" + name + "\" is not a plain file name");
     path = (fs::path(scenesDir_) / "prefabs" / (name + ".json")).string();
     if (!readFile(path, &text)) return fail(where + ", field \"prefab\": no prefab file " + path);
+    prefabsRead_["prefabs/" + name + ".json"] = replayDigest(text);
     nlohmann::json base = nlohmann::json::parse(text, nullptr, false);
     if (base.is_discarded() || !base.is_object()) return fail(where + ": prefab " + path + " is not a JSON object");
     for (auto& [k, v] : given.items()) {

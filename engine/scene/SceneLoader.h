@@ -40,6 +40,8 @@ class SceneLoader {
   static std::string sceneNameOf(const std::string& file);
 
   bool load(Scene& scene, const std::string& text, const std::string& file, std::string* error);
+  // The prefab files the last load read ("prefabs/Truck.json" -> digest of its bytes).
+  const std::map<std::string, uint64_t>& prefabsRead() const { return prefabsRead_; }
 
  private:
   struct Pending;
@@ -51,6 +53,7 @@ class SceneLoader {
   std::string file_;
   std::string scenesDir_;
   std::vector<std::unique_ptr<Pending>> pending_;
+  std::map<std::string, uint64_t> prefabsRead_;
 };
 
 }  // namespace halvaro

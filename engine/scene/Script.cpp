@@ -118,6 +118,17 @@ bool Script::parse(const std::string& text, const std::string& file, std::string
   return true;
 }
 
+bool Script::perform(Engine& engine, const std::string& action) {
+  Script one;
+  std::string error;
+  if (!one.parse("0 " + action, "replay", &error) || one.lines_.size() != 1) {
+    Log::error(error.empty() ? "replay: not an action: " + action : error);
+    return false;
+  }
+  one.act(one.lines_[0], engine);
+  return one.failures_.empty();
+}
+
 void Script::fail(const Line& line, const std::string& why) {
   failures_.push_back(file_ + ":" + std::to_string(line.number) + ": at " + std::to_string(line.time).substr(0, 6) +
                       " s: " + why);
@@ -135,7 +146,8 @@ void Script::runInputs(double now, Engine& engine) {
     if (l.time > now + kEpsilon) break;
     if (i < nextInput_ || isCheck(l)) continue;
     if (l.verb == "call")
-      engine.post([this, i, &engine] { act(lines_[i], engine); });  // inside the frame, after the HUD's presses
+      engine.post([this, i, &engine] { act(lines_[i], engine); },  // inside the frame, after the HUD's presses
+                  l.verb + " " + l.args[0] + (l.rest.empty() ? "" : " " + l.rest));
     else
       act(l, engine);  // before the frame's input capture
     nextInput_ = i + 1;

@@ -42,6 +42,10 @@ class Script {
 
   // Refused clicks, failed calls and unmet expectations so far, one line each.
   const std::vector<std::string>& failures() const { return failures_; }
+  // Runs one action line without its time ("click Next", "call PauseGame.paused") now,
+  // as a replay plays back what a script posted; false when it failed (logged).
+  static bool perform(Engine& engine, const std::string& action);
+
   bool done() const { return nextInput_ >= lines_.size() && nextCheck_ >= lines_.size(); }
 
  private:

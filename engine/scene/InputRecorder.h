@@ -1,0 +1,48 @@
+// Records a run as it is played: at the input capture point of every frame it notes
+// the real frame time, the raw input (keys, pointer, wheel, fingers, gamepad, screen),
+// what scripts hold on the virtual controls and the script actions posted into the
+// frame. The header is taken when recording begins; scene files are added as they load.
+//
+//   InputRecorder rec;
+//   rec.begin(engine);              // after the first scene has loaded
+//   ... frames ...
+//   Replay r = rec.finish(engine);  // with the scene hash at the end
+#pragma once
+
+#include <functional>
+
+#include "engine/scene/InputTap.h"
+#include "engine/scene/Replay.h"
+
+namespace halvaro {
+
+class InputRecorder : public InputTap {
+ public:
+  // Starts a new replay from the engine's current scene and state, and taps the frame loop.
+  void begin(Engine& engine);
+  bool recording() const { return recording_; }
+  // The replay so far, its end hash the current scene's; recording goes on.
+  Replay snapshot(const Engine& engine) const;
+  // Stops recording and returns the replay. The recorder stays the engine's tap (it
+  // still hears of scene loads) until the engine is given another.
+  Replay finish(Engine& engine);
+
+  // Called after each scene load, once the files are noted (an archive starts a new
+  // replay per level there).
+  void setOnSceneLoaded(std::function<void(Engine&)> callback) { onSceneLoaded_ = std::move(callback); }
+
+  float frameInput(Engine& engine, float realDt) override;
+  void sceneLoaded(Engine& engine) override;
+
+  // What the engine looks like as a replay's starting point (for players and tests).
+  static ReplayHeader headerOf(Engine& engine);
+
+ private:
+  Replay replay_;
+  ReplayInput last_;
+  bool recording_ = false;
+  bool warnedUnreplayable_ = false;
+  std::function<void(Engine&)> onSceneLoaded_;
+};
+
+}  // namespace halvaro
