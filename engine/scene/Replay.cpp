@@ -26,18 +26,18 @@ void putLine(std::string* out, const std::string& content) {
 }
 
 std::string floatText(double v, bool single) {
-  char buf[40];
-  auto r = single ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(v)) : std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  return single ? replayNumber(static_cast<float>(v)) : replayNumber(v);
 }
 
 template <class T>
 bool readNumber(std::string_view s, T* v, int base = 10) {
   if (s.empty()) return false;
-  std::from_chars_result r;
-  if constexpr (std::is_floating_point_v<T>) r = std::from_chars(s.data(), s.data() + s.size(), *v);
-  else r = std::from_chars(s.data(), s.data() + s.size(), *v, base);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+  if constexpr (std::is_floating_point_v<T>) {
+    return readReplayNumber(s, v);
+  } else {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), *v, base);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+  }
 }
 
 std::vector<std::string_view> words(std::string_view s) {

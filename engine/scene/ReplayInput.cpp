@@ -1,6 +1,8 @@
 #include "engine/scene/ReplayInput.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -8,18 +10,8 @@ namespace halvaro {
 
 namespace {
 
-// Floats in their shortest form that reads back to the same bits.
-void putFloat(std::string* out, float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out->append(buf, r.ptr);
-}
-
-bool readFloat(std::string_view s, float* v) {
-  if (s.empty()) return false;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), *v);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
+void putFloat(std::string* out, float v) { *out += replayNumber(v); }
+bool readFloat(std::string_view s, float* v) { return readReplayNumber(s, v); }
 
 bool readInt(std::string_view s, long* v) {
   if (s.empty()) return false;
@@ -51,6 +43,38 @@ bool sameFingers(const std::vector<RawInput::Finger>& a, const std::vector<RawIn
 }
 
 }  // namespace
+
+namespace {
+// The fewest significant digits (of at most `most`) that read back to the same value.
+template <class T>
+std::string shortest(T v, int most) {
+  char buf[48];
+  for (int digits = 6;; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    T back = 0;
+    if (digits >= most || (readReplayNumber(buf, &back) && std::memcmp(&back, &v, sizeof v) == 0)) return buf;
+  }
+}
+
+template <class T>
+bool readNumberText(std::string_view text, T* v) {
+  if (text.empty() || text.size() > 40 || text[0] == ' ') return false;
+  char buf[48];
+  std::memcpy(buf, text.data(), text.size());
+  buf[text.size()] = 0;
+  char* end = nullptr;
+  errno = 0;
+  const double d = std::is_same_v<T, float> ? std::strtof(buf, &end) : std::strtod(buf, &end);
+  if (end != buf + text.size() || errno == ERANGE) return false;
+  *v = static_cast<T>(d);
+  return true;
+}
+}  // namespace
+
+std::string replayNumber(float v) { return shortest(v, 9); }
+std::string replayNumber(double v) { return shortest(v, 17); }
+bool readReplayNumber(std::string_view text, float* v) { return readNumberText(text, v); }
+bool readReplayNumber(std::string_view text, double* v) { return readNumberText(text, v); }
 
 std::string escapeReplayText(std::string_view text) {
   std::string out;

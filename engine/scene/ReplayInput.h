@@ -36,6 +36,12 @@ bool decodeReplayInput(std::string_view tokens, ReplayInput* state, std::string*
 std::string escapeReplayText(std::string_view text);
 bool unescapeReplayText(std::string_view text, std::string* out);
 
+// Numbers in the shortest decimal form that reads back to the same bits, and back.
+std::string replayNumber(float v);
+std::string replayNumber(double v);
+bool readReplayNumber(std::string_view text, float* v);
+bool readReplayNumber(std::string_view text, double* v);
+
 // FNV-1a, 64 bits: the digests of scene files, bindings and replay files.
 uint64_t replayDigest(std::string_view bytes, uint64_t seed = 1469598103934665603ull);
 std::string hex64(uint64_t value);

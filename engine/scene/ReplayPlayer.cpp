@@ -1,6 +1,5 @@
 #include "engine/scene/ReplayPlayer.h"
 
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -115,7 +114,7 @@ float ReplayPlayer::nextFrameTime() const {
   if (s.tokens.empty() || s.tokens[0] == '=') return state_.dt;
   float dt = state_.dt;
   const size_t space = s.tokens.find(' ');
-  std::from_chars(s.tokens.data(), s.tokens.data() + (space == std::string::npos ? s.tokens.size() : space), dt);
+  readReplayNumber(std::string_view(s.tokens).substr(0, space), &dt);
   return dt;
 }
 
