@@ -45,6 +45,7 @@
 #include "scene/RateUs.h"
 #include "scene/ShareApp.h"
 #include "scene/ShowWithImage.h"
+#include "scene/WatchReplay.h"
 #include "scene/email.h"
 #include "vehicles/ZKTTrailer.h"
 #include "engine/render/Render.h"
@@ -86,6 +87,7 @@ void registerAllComponents(ComponentRegistry& r) {
   r.add<ClipboardNotice>("ClipboardNotice");
   r.add<PanelSwitch>("PanelSwitch");
   r.add<ShowWithImage>("ShowWithImage");
+  r.add<WatchReplay>("WatchReplay");
   // The road vehicles.
   r.add<ZKTCompactCar>("ZKTCompactCar");
   r.add<ZKTTruckController>("ZKTTruckController");

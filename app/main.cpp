@@ -14,6 +14,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Inspector.h"
 #include "engine/scene/ReplayPlayer.h"
+#include "engine/render/ReplayViewer.h"
 #include "engine/scene/Script.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
@@ -137,7 +138,8 @@ struct Run {
   std::unique_ptr<RenderHost> host;  // the display outlives the engine's scenes
   std::unique_ptr<Engine> engine;
   std::unique_ptr<RunRecorder> runs;      // the run's recording
-  std::unique_ptr<ReplayPlayer> player;   // --replay
+  std::unique_ptr<ReplayPlayer> player;   // --replay, headless
+  std::unique_ptr<ReplayViewer> viewer;   // a replay watched in the window
   long frame = 0;
   double seconds = 0;  // of real time, in a window
 };
@@ -150,12 +152,27 @@ int runWindow(std::shared_ptr<Run> run) {
     RenderHost& host = *run->host;
     const Options& opt = run->opt;
     if (host.quitRequested() || engine.platform().quitRequested()) return false;
+    if (run->viewer) {  // watching: the viewer runs the frames
+      if (run->viewer->frame(dt)) return true;
+      if (!opt.replay.empty()) return false;  // --replay ends with its playback
+      run->viewer.reset();                    // back to the run, where the replay ended
+      return true;
+    }
     host.beginFrame(engine);
     engine.runFrame(dt);
     ++run->frame;
     run->seconds += dt;
     if (!opt.screenshot.empty() && run->frame == std::max(opt.frames, 2L)) writeScreenshot(host, opt);
     host.endFrame();
+    if (run->runs && run->runs->recorder().takeWatchRequest()) {  // "Watch replay" on the win panel
+      Replay replay;
+      std::string err;
+      run->viewer = std::make_unique<ReplayViewer>(engine, host);
+      if (!run->runs->current(&replay) || !run->viewer->start(std::move(replay), "this run", &err)) {
+        Log::error("no replay to watch: " + (err.empty() ? std::string("this run is not recorded") : err));
+        run->viewer.reset();
+      }
+    }
     return (opt.frames < 0 || run->frame < opt.frames) && (opt.seconds < 0 || run->seconds < opt.seconds);
   });
   return printResults(*run->engine, run->opt);
@@ -206,16 +223,26 @@ int main(int argc, char** argv) {
   const std::string dataDir = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
   if (!opt.replay.empty()) {
     Replay replay;
-    run->player = std::make_unique<ReplayPlayer>();
-    if (!Replay::readFile(opt.replay, &replay, &err) || !run->player->start(engine, std::move(replay), opt.replay, &err)) {
+    bool ok = Replay::readFile(opt.replay, &replay, &err);
+    if (ok && opt.headless) {
+      run->player = std::make_unique<ReplayPlayer>();
+      ok = run->player->start(engine, std::move(replay), opt.replay, &err);
+    } else if (ok) {
+      run->viewer = std::make_unique<ReplayViewer>(engine, *run->host);
+      ok = run->viewer->start(std::move(replay), opt.replay, &err);
+      if (ok) run->viewer->setSpeed(static_cast<float>(opt.speed));
+    }
+    if (!ok) {
       std::cerr << "halvaro: " << err << "\n";
       return 4;
     }
-    ReplayPlayer& player = *run->player;
-    int status = opt.headless ? playHeadless(engine, *run->host, player, opt) : runWindow(run);
-    status = checkPlayback(engine, player, opt, status);
-    player.stop(engine);
-    return status;
+    if (opt.headless) {
+      int status = checkPlayback(engine, *run->player, opt, playHeadless(engine, *run->host, *run->player, opt));
+      run->player->stop(engine);
+      return status;
+    }
+    const int status = runWindow(run);
+    return checkPlayback(engine, run->viewer->player(), opt, status);
   }
 
   run->runs = std::make_unique<RunRecorder>(engine, opt.record, dataDir + "/replays");

@@ -11,6 +11,7 @@
 // for with requestDraw() are drawn (setDrawEveryFrame(true) draws all).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,12 @@ class RenderHost {
   render::GpuContext* context() { return context_.get(); }
   render::GuiLayer* gui() { return gui_.get(); }
 
+  // Drawn over the HUD and the GUI in every drawn frame (a replay's buttons); pixels
+  // from the top-left of a screen of that size. Empty for none.
+  using Overlay = std::function<void(render::HudBatch& hud, glm::vec2 screen)>;
+  void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+  const Overlay& overlay() const { return overlay_; }
+
   // Whether the current frame is drawn.
   bool drawing() const { return hasGpu() && (drawEveryFrame_ || drawRequested_); }
   void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
@@ -86,6 +93,7 @@ class RenderHost {
   bool drawnSinceBegin_ = false;
   bool quit_ = false;
   bool f11Before_ = false;
+  Overlay overlay_;
 };
 
 }  // namespace halvaro

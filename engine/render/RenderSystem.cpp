@@ -200,6 +200,11 @@ void RenderSystem::buildFrame() {
     f.camera.nearClip = cam->nearClipPlane;
     f.camera.farClip = cam->farClipPlane;
   }
+  if (viewOverride_) {
+    f.camera.position = viewOverride_->position;
+    f.camera.forward = viewOverride_->forward;
+    f.camera.up = viewOverride_->up;
+  }
   // Each kind from its own list, in scene order.
   for (Component* c : scene_.componentsOfType<MeshRenderer>()) {
     if (!c->isActiveAndEnabled()) continue;
@@ -299,12 +304,22 @@ void RenderSystem::frameEnd(float dt) {
     runGui(dt, scene_.input().screenSize(), nullptr);
     return;
   }
+  draw(dt, true);
+}
+
+// The GUI's widgets are not run again: they act on the scene.
+void RenderSystem::redraw() {
+  if (host_.drawing()) draw(0, false);
+}
+
+void RenderSystem::draw(float dt, bool gui) {
   render::Renderer& renderer = *host_.renderer();
   const render::RenderTarget target = host_.target();
   buildFrame();
   const Vec2 screen(target.size);
   drawUi(layoutUi(scene_, screen), router_, host_.assets(), renderer.hud());
-  runGui(dt, screen, &renderer.hud());  // on top of the HUD
+  if (gui) runGui(dt, screen, &renderer.hud());  // on top of the HUD
+  if (host_.overlay()) host_.overlay()(renderer.hud(), screen);
   renderer.render(frame_, target);
   host_.markDrawn();
 }

@@ -12,6 +12,7 @@
 // A directional Light in the scene takes the place of "sun".
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/render/UiInputRouter.h"
@@ -50,6 +51,12 @@ class RenderSystem : public SceneSystem {
   Camera* mainCamera() const;
   // The last frame built, as plain data (what was drawn, or would have been).
   const render::Frame& lastFrame() const { return frame_; }
+  // Draws the last frame again, as it stands, without moving time or running the GUI
+  // (a paused replay).
+  void redraw();
+  // Draw from this camera pose instead of the scene's camera (a replay's free camera);
+  // its field of view and clip planes stay the scene camera's.
+  void setViewOverride(std::optional<render::CameraView> view) { viewOverride_ = view; }
   // Builds the frame without drawing it (tests; done by frameEnd when drawing).
   void buildFrame();
   RenderHost& host() { return host_; }
@@ -80,6 +87,8 @@ class RenderSystem : public SceneSystem {
   bool tick_ = false;       // this frame ran fixed steps: poses are sampled
   double renderTime_ = 0;   // the physics time that this frame's poses show
   bool paused_ = false;
+  std::optional<render::CameraView> viewOverride_;
+  void draw(float dt, bool gui);
 };
 
 // The drawing components ("MeshRenderer", "Light", "Camera", "LineRenderer", "Decal",

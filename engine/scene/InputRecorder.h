@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "engine/scene/InputTap.h"
 #include "engine/scene/Replay.h"
@@ -31,6 +32,10 @@ class InputRecorder : public InputTap {
   // replay per level there).
   void setOnSceneLoaded(std::function<void(Engine&)> callback) { onSceneLoaded_ = std::move(callback); }
 
+  // Taken by the window's loop after the frame.
+  bool takeWatchRequest() { return std::exchange(watchRequested_, false); }
+  void requestWatch() override { watchRequested_ = recording_; }
+
   float frameInput(Engine& engine, float realDt) override;
   void sceneLoaded(Engine& engine) override;
 
@@ -42,6 +47,7 @@ class InputRecorder : public InputTap {
   ReplayInput last_;
   bool recording_ = false;
   bool warnedUnreplayable_ = false;
+  bool watchRequested_ = false;
   std::function<void(Engine&)> onSceneLoaded_;
 };
 

@@ -17,6 +17,9 @@ class InputTap {
   virtual void sceneLoaded(Engine& engine) {}
   // A playback: the player's own input is not applied.
   virtual bool plays() const { return false; }
+  // The player asks to watch the run recorded so far (the win panel's "Watch replay");
+  // a playback ignores its own press of the button.
+  virtual void requestWatch() {}
 };
 
 }  // namespace halvaro

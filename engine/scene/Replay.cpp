@@ -54,6 +54,17 @@ std::vector<std::string_view> words(std::string_view s) {
 
 }  // namespace
 
+double Replay::duration() const {
+  ReplayInput s = header.before;
+  double total = 0;
+  std::string ignored;
+  for (const Step& step : steps) {
+    if (!step.tokens.empty()) decodeReplayInput(step.tokens, &s, &ignored);
+    total += double(s.dt) * step.repeat;
+  }
+  return total;
+}
+
 void Replay::addFrame(const std::string& tokens) {
   ++frameCount;
   if (tokens.empty() && !steps.empty() && steps.back().tokens.empty()) {

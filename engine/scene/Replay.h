@@ -50,6 +50,9 @@ class Replay {
   uint64_t frameCount = 0;
   uint64_t endHash = 0;  // the scene hash at the end of the recorded run
 
+  // Recorded seconds of all its frames.
+  double duration() const;
+
   // Adds one frame's tokens, folding unchanged frames into one repeat line.
   void addFrame(const std::string& tokens);
 
