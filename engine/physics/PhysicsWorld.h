@@ -11,7 +11,7 @@
 // they belong to. A body destroyed in a handler gets no more events.
 //
 // Scene-file section "physics" (every key optional):
-//   { "gravity": [0, -9.81, 0], "solverIterations": 10, "ignoreLayerPairs": [[8, 10]] }
+//   { "gravity": [0, -9.81, 0], "solverIterations": 30, "ignoreLayerPairs": [[8, 10]] }
 // Every pair of layers collides unless listed in ignoreLayerPairs.
 #pragma once
 

@@ -306,3 +306,59 @@ TEST(PhysicsComponents, ALoadFixedOntoATrailerBecomesPartOfIt) {
 
 }  // namespace
 }  // namespace halvaro::test
+
+namespace halvaro::test {
+namespace {
+
+// A deck on four jacks, each a foot under a beam: moving a foot's object moves its
+// collider within the deck's body, in place, so the deck rises on its feet; a pad
+// handed from one child object to another stays a part of the same body.
+TEST(PhysicsComponents, CollidersMovedWithinTheirBodyCarryIt) {
+  PhysicsSceneContext c;
+  std::string legs;
+  for (const char* corner : {"FL", "FR", "BL", "BR"}) {
+    const float x = corner[1] == 'L' ? -2.0f : 2.0f, z = corner[0] == 'F' ? 3.0f : -3.0f;
+    legs += std::string(legs.empty() ? "" : ",") + R"({ "name": "Beam)" + corner + R"(", "position": [)" +
+            std::to_string(x) + ", 0, " + std::to_string(z) + R"(], "children": [
+              { "name": "Foot", "position": [0, -0.15, 0],
+                "components": [ { "type": "BoxCollider", "size": [0.4, 0.1, 0.4] } ] } ] })";
+  }
+  c.load(sceneWith(R"(
+    { "name": "Deck", "position": [0, 0.75, 0], "components": [ { "type": "PhysicsBody", "mass": 12000 },
+        { "type": "BoxCollider", "size": [2.2, 0.5, 8] }, { "type": "ContactLog" } ],
+      "children": [ )" + legs + R"(,
+        { "name": "Pad", "position": [0, 0.3, 0],
+          "components": [ { "type": "BoxCollider", "size": [0.6, 0.1, 0.6] } ] } ] })"));
+  c.simulate(1.0f);
+  Object* deck = c.object("Deck");
+  EXPECT_NEAR(deck->position().y, 0.25f, 0.01f);  // resting on its own box
+  EXPECT_EQ(c.find<ContactLog>("Deck")->count("begin Ground/Ground"), 1);
+
+  // Every foot 0.5 m down in 2.5 s: the deck stands on them, 0.45 m clear of the ground.
+  for (int i = 0; i < 125; ++i) {
+    for (const char* corner : {"FL", "FR", "BL", "BR"}) {
+      Object* foot = c.object(std::string("Deck/Beam") + corner + "/Foot");
+      foot->setLocalPosition(foot->localPosition() - Vec3(0, 0.004f, 0));
+    }
+    c.step();
+  }
+  c.simulate(1.0f);
+  EXPECT_NEAR(deck->position().y, 0.7f, 0.01f);
+  EXPECT_NEAR(std::abs(glm::dot(deck->rotation(), Quat(1, 0, 0, 0))), 1.0f, 1e-6f);
+  // Its box, then each foot once, began touching: the body was never rebuilt.
+  ContactLog& log = *c.find<ContactLog>("Deck");
+  EXPECT_EQ(log.count("begin Ground/Ground"), 5);
+  EXPECT_EQ(log.count("end Ground/Ground"), 1);  // the box let go
+
+  // The pad moves under a foot, as a child of it: still the deck's, and now its support.
+  Object* pad = c.object("Deck/Pad");
+  Object* footFL = c.object("Deck/BeamFL/Foot");
+  pad->setParent(footFL, false);
+  pad->setLocalPosition(Vec3(0, -0.1f, 0));
+  c.simulate(1.0f);
+  EXPECT_EQ(c.find<Collider>("Deck/BeamFL/Foot/Pad")->attachedBody(), deck->getComponent<PhysicsBody>());
+  EXPECT_GT(glm::degrees(glm::angle(deck->rotation())), 0.5f);  // one corner 0.1 m higher
+}
+
+}  // namespace
+}  // namespace halvaro::test

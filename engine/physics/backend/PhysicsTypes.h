@@ -63,7 +63,10 @@ class LayerMatrix {
 struct WorldSettings {
   Vec3 gravity{0.0f, -9.81f, 0.0f};  // m/s²
   LayerMatrix layers;                // every pair collides by default
-  int solverIterations = 10;         // constraint solver passes per step
+  // Constraint solver passes per step. A body standing on several feet (a crane on its
+  // four outriggers: 16 contact points under 12 t) needs ~30 to come to rest; with 10
+  // it rocked by millimetres and crept a few millimetres a second.
+  int solverIterations = 30;
   float sleepLinearSpeed = 0.1f;     // m/s: a body slower than this for 2 s sleeps
   float sleepAngularSpeed = 0.1f;    // rad/s: likewise for turning
 };
