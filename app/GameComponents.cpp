@@ -32,6 +32,7 @@
 #include "missions/StepGuide.h"
 #include "missions/ControlVehiculoMeta.h"
 #include "missions/LevelsManagment.h"
+#include "outriggers/OutriggerSounds.h"
 #include "scene/AbrirEscena.h"
 #include "scene/ClipboardNotice.h"
 #include "scene/ExitScript.h"
@@ -92,11 +93,13 @@ void registerAllComponents(ComponentRegistry& r) {
   r.add<ZKTCompactCar>("ZKTCompactCar");
   r.add<ZKTTruckController>("ZKTTruckController");
   r.add<ZKTTrailer>("ZKTTrailer");
-  // The crane; a stand-in for the outriggers until their own code lands.
+  // The crane.
   r.add<ZKTCompactCrane>("ZKTCompactCrane");
   r.add<LoadMomentReadout>("LoadMomentReadout");
   r.add<CraneSound>("CraneSound");
+  // The outriggers.
   r.add<ZKTCompactSupport>("ZKTCompactSupport");
+  r.add<OutriggerSounds>("OutriggerSounds");
   // The hook and hoist, its ropes, the loads.
   r.add<ZKTCompactHook>("ZKTCompactHook");
   r.add<ZKTCompactCable>("ZKTCompactCable");

@@ -17,7 +17,7 @@
 #include "engine/render/Light.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Ui.h"
-#include "scene/standins/ZKTCompactSupport.h"
+#include "outriggers/ZKTCompactSupport.h"
 
 namespace halvaro {
 

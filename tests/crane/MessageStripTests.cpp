@@ -85,7 +85,7 @@ TEST_F(MessageStrip, EachRuleShowsItsMessageAndOwnsTheStrip) {
       {"outrigger chord with a pad set", 20, true,
        [](MessageStrip& t) {
          ZKTCompactSupport& s = *t.crane().scriptC;
-         s.block_BL = false;
+         s.supportDetBL->setParent(s.pointLiftBL.get());  // a pad left set under a beam that is in
          t.key(s.forKey, true);
          t.key(s.supportForward, true);
        },

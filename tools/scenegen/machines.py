@@ -11,6 +11,7 @@ import os
 
 import crane
 import hoist
+import outriggers
 
 # Physics layers: trailers' coupling colliders, surfaces that accept loads, machines.
 LAYER_COUPLING, LAYER_BED, LAYER_TRAILER, LAYER_TRUCK, LAYER_CARRIER, LAYER_FIFTH_WHEEL = 10, 11, 13, 14, 15, 16
@@ -309,8 +310,6 @@ def carrier():
         part("Cab", (0, 2.05, 3.55), "roundedBox", [2.5, 1.5, 1.9], YELLOW, L, cornerRadius=0.15),
         part("CabGlass", (0, 2.3, 4.51), "box", [2.2, 0.7, 0.04], GLASS, L, collide=False),
         part("Deck", (0, 1.6, -1.4), "box", [2.5, 0.2, 5.6], DARK_YELLOW, L),
-        part("OutriggerF", (0, 1.0, 2.2), "box", [2.55, 0.28, 0.35], YELLOW, L, collide=False, texture="hazard"),
-        part("OutriggerB", (0, 1.0, -4.0), "box", [2.55, 0.28, 0.35], YELLOW, L, collide=False, texture="hazard"),
         part("Bumper", (0, 0.75, 4.45), "box", [2.5, 0.3, 0.15], DARK, L, collide=False),
     ]
     lamps = road_lamps(front_z=4.55, rear_z=-4.32, head_x=0.95, brake_x=1.1, turn_x=1.22, rear_y=1.0)
@@ -352,7 +351,8 @@ def carrier():
         panel]
     carrier = obj("Carrier", components=comps, children=children, layer=L)
     carrier = crane.add_to_carrier(carrier, {"obj": obj, "mesh": mesh, "lamp": lamp, "layer": L})
-    return hoist.add_to_carrier(carrier, {"obj": obj, "mesh": mesh, "sound": sound})
+    carrier = hoist.add_to_carrier(carrier, {"obj": obj, "mesh": mesh, "sound": sound})
+    return outriggers.add_to_carrier(carrier, L)
 
 
 def write(name, prefab):

@@ -142,6 +142,58 @@ Samples slewHum(int rate) {
   return out;
 }
 
+// Outrigger motor: a slower, deeper gear pump than the crane's, with the valve block's
+// hiss and a knock of its pistons.
+Samples outriggerMotor(int rate) {
+  size_t n = size_t(rate);
+  Samples out(n, 0.0f);
+  Samples hiss = loopNoise(n, 52, Biquad::bandpass(1200, 0.9, rate));
+  for (size_t i = 0; i < n; ++i) {
+    double t = double(i) / rate;
+    double ripple = std::sin(kTwoPi * 12 * t);
+    double phase = kTwoPi * 180 * t + 0.6 * ripple;
+    double whine = std::sin(phase) + 0.6 * std::sin(2 * phase) + 0.3 * std::sin(3 * phase) + 0.12 * std::sin(5 * phase);
+    double knock = std::pow(0.5 + 0.5 * std::sin(kTwoPi * 24 * t), 8);
+    out[i] = float((1 + 0.2 * ripple) * 0.45 * whine + 0.3 * hiss[i] + 0.25 * knock * std::sin(kTwoPi * 70 * t));
+  }
+  normalise(out, 0.5f);
+  return out;
+}
+
+// The outrigger motor running down, and its valve closing.
+Samples outriggerStop(int rate) {
+  Samples out = silence(rate, 0.5);
+  double phase = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    double t = double(i) / rate;
+    phase += 180 * std::exp(-t / 0.15) / rate;
+    double whine = std::sin(kTwoPi * phase) + 0.6 * std::sin(2 * kTwoPi * phase);
+    out[i] += float(0.4 * std::exp(-t / 0.1) * whine);
+  }
+  addPing(out, rate, 0.03, 0.5, 520, 0.015);  // the valve seat
+  addBurst(out, rate, 0.03, 0.3, 53, Biquad::highpass(1800, 0.7, rate), 0.02);
+  fadeEdges(out, rate, 0.0005, 0.08);
+  normalise(out, 0.6f);
+  return out;
+}
+
+// A heavy timber pad laid on the ground: a dull thump and a short woody knock.
+Samples padThud(int rate) {
+  Samples out = silence(rate, 0.45);
+  double phase = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    double t = double(i) / rate;
+    phase += (60 + 60 * std::exp(-t / 0.02)) / rate;
+    out[i] += float(std::exp(-t / 0.06) * std::sin(kTwoPi * phase));
+  }
+  addPing(out, rate, 0.0, 0.35, 210, 0.03);
+  addPing(out, rate, 0.0, 0.2, 430, 0.015);
+  addBurst(out, rate, 0.0, 0.5, 54, Biquad::lowpass(1200, 0.7, rate), 0.01);
+  fadeEdges(out, rate, 0.0005, 0.08);
+  normalise(out, 0.85f);
+  return out;
+}
+
 Samples switchClick(int rate) {
   Samples out = silence(rate, 0.06);
   addBurst(out, rate, 0.0, 0.8, 61, Biquad::highpass(2000, 0.7, rate), 0.0015);
@@ -320,6 +372,9 @@ const std::vector<Recipe>& recipes() {
       {"winch_loop", true, "hoist winch running: motor hum, gear whine, rope spooling", winchLoop},
       {"winch_stop", false, "winch brake catching: a clack and the drum settling", winchStop},
       {"load_clank", false, "steel on steel: shackle and slings, or a load set down", loadClank},
+      {"outrigger_motor", true, "outrigger motor: a deep 180 Hz pump whine with a piston knock", outriggerMotor},
+      {"outrigger_stop", false, "the outrigger motor running down, its valve closing", outriggerStop},
+      {"pad_thud", false, "a timber ground pad laid down: a dull thump and a knock", padThud},
   };
   return all;
 }
