@@ -38,6 +38,7 @@ void WheelCollider::describe(ClassInfo<WheelCollider>& c) {
   c.field("motorTorque", &WheelCollider::motorTorque);
   c.field("brakeTorque", &WheelCollider::brakeTorque);
   c.field("steerAngle", &WheelCollider::steerAngle);
+  c.readOnly("isGrounded", &WheelCollider::isGrounded);
 }
 
 }  // namespace halvaro

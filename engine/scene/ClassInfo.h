@@ -144,6 +144,19 @@ class ClassInfo : public ClassInfoBase {
     return *this;
   }
 
+  // A value that only the simulation sets (for example whether a wheel touches the
+  // ground): printed and hashed, refused in a scene file.
+  template <class V>
+  ClassInfo& readOnly(std::string name, V (T::*getter)() const) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.typeName = FieldTraits<V>::typeName();
+    f.read = [](Component&, const Json&, LoadContext&) -> std::string { return "is set by the simulation, not by a scene"; };
+    f.write = [getter](const Component& c) { return FieldTraits<V>::write((static_cast<const T&>(c).*getter)()); };
+    fields_.push_back(std::move(f));
+    return *this;
+  }
+
   // Makes the last declared reference field optional (it may be left out or null).
   ClassInfo& optional() {
     fields_.back().required = false;

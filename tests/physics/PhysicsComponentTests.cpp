@@ -149,6 +149,9 @@ TEST(PhysicsComponents, BadPhysicsDataIsRefusedNamingFileObjectAndField) {
       {"a spring past its travel",
        sceneWith(R"({ "name": "Wheel", "components": [ { "type": "WheelCollider", "suspensionSpring": { "targetPosition": 2 } } ] })"),
        {"Wheel", "WheelCollider", "suspensionSpring", "targetPosition", "0..1"}},
+      {"a value only the simulation sets",
+       sceneWith(R"({ "name": "Wheel", "components": [ { "type": "WheelCollider", "isGrounded": true } ] })"),
+       {"Wheel", "WheelCollider", "isGrounded", "simulation"}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
