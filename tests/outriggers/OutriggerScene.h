@@ -13,7 +13,6 @@
 #include "app/GameComponents.h"
 #include "app/Options.h"
 #include "common/GameServices.h"
-#include "crane/HookStandIn.h"
 #include "crane/ZKTCompactCrane.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
