@@ -15,6 +15,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -62,12 +63,16 @@ class ClassInfoBase {
   virtual std::unique_ptr<Component> create() const = 0;
   // What its instances are, for lookups by type.
   const ComponentType& kind() const { return kind_; }
+  // The per-frame steps the class has its own code for: the frame visits only those.
+  enum Step : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kGui = 8 };
+  uint8_t steps() const { return steps_; }
 
  protected:
   ClassInfoBase(std::string name, std::type_index type) : name_(std::move(name)), type_(type) {}
   std::string name_;
   std::type_index type_;
   ComponentType kind_;
+  uint8_t steps_ = kFixedUpdate | kUpdate | kLateUpdate | kGui;
   std::vector<FieldInfo> fields_;
   std::vector<OperationInfo> operations_;
   std::vector<SequenceInfo> sequences_;
@@ -76,7 +81,31 @@ class ClassInfoBase {
 template <class T>
 class ClassInfo : public ClassInfoBase {
  public:
-  explicit ClassInfo(std::string name) : ClassInfoBase(std::move(name), typeid(T)) {}
+  explicit ClassInfo(std::string name) : ClassInfoBase(std::move(name), typeid(T)) {
+    // A step is the base's empty one when T's member has the base's type; a step out of
+    // reach (not public) counts as its own.
+    steps_ = 0;
+    if constexpr (requires { &T::onFixedUpdate; }) {
+      if constexpr (!std::is_same_v<decltype(&T::onFixedUpdate), void (Component::*)(float)>) steps_ |= kFixedUpdate;
+    } else {
+      steps_ |= kFixedUpdate;
+    }
+    if constexpr (requires { &T::onUpdate; }) {
+      if constexpr (!std::is_same_v<decltype(&T::onUpdate), void (Component::*)(float)>) steps_ |= kUpdate;
+    } else {
+      steps_ |= kUpdate;
+    }
+    if constexpr (requires { &T::onLateUpdate; }) {
+      if constexpr (!std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)(float)>) steps_ |= kLateUpdate;
+    } else {
+      steps_ |= kLateUpdate;
+    }
+    if constexpr (requires { &T::onGui; }) {
+      if constexpr (!std::is_same_v<decltype(&T::onGui), void (Component::*)()>) steps_ |= kGui;
+    } else {
+      steps_ |= kGui;
+    }
+  }
 
   bool matches(const Component& c) const override { return c.is<T>(); }
   std::unique_ptr<Component> create() const override { return std::make_unique<T>(); }

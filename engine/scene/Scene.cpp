@@ -116,15 +116,31 @@ void Scene::adopt(Component* component) {
 }
 
 void Scene::flushNew() {
-  if (!joining_.empty()) {
-    live_.insert(live_.end(), joining_.begin(), joining_.end());
-    joining_.clear();
+  for (Component* c : joining_) {
+    live_.push_back(c);
+    unloaded_.push_back(c);
+    unstarted_.push_back(c);
+    const uint8_t steps = c->classInfo().steps();
+    if (steps & ClassInfoBase::kFixedUpdate) fixedSteppers_.push_back(c);
+    if (steps & ClassInfoBase::kUpdate) updaters_.push_back(c);
+    if (steps & ClassInfoBase::kLateUpdate) lateUpdaters_.push_back(c);
+    if (steps & ClassInfoBase::kGui) guiDrawers_.push_back(c);
   }
+  joining_.clear();
   // onLoad of every component due, before anything else of theirs runs.
-  for (size_t i = 0; i < live_.size(); ++i) {
-    Component* c = live_[i];
+  for (size_t i = 0; i < unloaded_.size(); ++i) {
+    Component* c = unloaded_[i];
     if (!c->loaded_) ready(*this, c, &c->loaded_, &c->started_, false);
   }
+  std::erase_if(unloaded_, [](Component* c) { return c->loaded_; });
+}
+
+void Scene::startDue() {
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
+    ready(*this, c, &c->loaded_, &c->started_, true);
+  }
+  std::erase_if(unstarted_, [](Component* c) { return c->started_; });
 }
 
 void Scene::beginFrame(float scaledDt) {
@@ -134,11 +150,12 @@ void Scene::beginFrame(float scaledDt) {
   flushNew();
 }
 
+// Each pass reads a list that changes only between passes (flushNew, destroyPending),
+// and visits only the components whose class has that step.
 void Scene::fixedStep(float dt) {
   flushNew();
-  const std::span<Component* const> now(live_);  // live_ changes only between passes
-  for (Component* c : now) ready(*this, c, &c->loaded_, &c->started_, true);
-  for (Component* c : now)
+  startDue();
+  for (Component* c : std::span<Component* const>(fixedSteppers_))
     if (c->isActiveAndEnabled() && c->started_) guarded(*c, "onFixedUpdate", [&] { c->onFixedUpdate(dt); });
   flushNew();
   for (auto& s : systems_) s->fixedStep(dt);
@@ -146,17 +163,24 @@ void Scene::fixedStep(float dt) {
 
 void Scene::update(float dt) {
   flushNew();
-  const std::span<Component* const> now(live_);  // live_ changes only between passes
-  for (Component* c : now) ready(*this, c, &c->loaded_, &c->started_, true);
-  for (Component* c : now)
+  startDue();
+  for (Component* c : std::span<Component* const>(updaters_))
     if (c->isActiveAndEnabled() && c->started_) guarded(*c, "onUpdate", [&] { c->onUpdate(dt); });
 }
 
 void Scene::lateUpdate(float dt) {
   flushNew();
-  const std::span<Component* const> now(live_);  // live_ changes only between passes
-  for (Component* c : now)
-    if (ready(*this, c, &c->loaded_, &c->started_, true)) guarded(*c, "onLateUpdate", [&] { c->onLateUpdate(dt); });
+  // A component that starts now does so between the late steps of those before and
+  // after it, as in one walk of the live list; without one, only the late steppers.
+  const bool starting = std::any_of(unstarted_.begin(), unstarted_.end(), [](Component* c) { return c->isActiveAndEnabled(); });
+  if (starting) {
+    for (Component* c : std::span<Component* const>(live_))
+      if (ready(*this, c, &c->loaded_, &c->started_, true)) guarded(*c, "onLateUpdate", [&] { c->onLateUpdate(dt); });
+    std::erase_if(unstarted_, [](Component* c) { return c->started_; });
+    return;
+  }
+  for (Component* c : std::span<Component* const>(lateUpdaters_))
+    if (c->isActiveAndEnabled() && c->started_) guarded(*c, "onLateUpdate", [&] { c->onLateUpdate(dt); });
 }
 
 void Scene::frameEnd(float dt) {
@@ -164,8 +188,7 @@ void Scene::frameEnd(float dt) {
 }
 
 void Scene::drawGui() {
-  const std::span<Component* const> now(live_);  // live_ changes only between passes
-  for (Component* c : now)
+  for (Component* c : std::span<Component* const>(guiDrawers_))
     if (c->isActiveAndEnabled() && c->started_) guarded(*c, "onGui", [c] { c->onGui(); });
 }
 
@@ -263,8 +286,8 @@ void Scene::destroyComponentNow(Component* c) {
   for (auto& s : systems_) s->onComponentDestroyed(*c);
   c->onDestroy();
   c->life_->alive = false;
-  live_.erase(std::remove(live_.begin(), live_.end(), c), live_.end());
-  joining_.erase(std::remove(joining_.begin(), joining_.end(), c), joining_.end());
+  for (auto* list : {&live_, &joining_, &unloaded_, &unstarted_, &fixedSteppers_, &updaters_, &lateUpdaters_, &guiDrawers_})
+    std::erase(*list, c);
 }
 
 void Scene::destroyObjectNow(Object* o) {

@@ -142,6 +142,7 @@ class Scene {
   };
   const std::vector<Object*>& objectsInOrder() const;
   void flushNew();
+  void startDue();  // onLoad and onStart of the components due, in live order
   void schedule(Running& r);
   void reportDeadReference(const Component& c, const char* step);
   void destroyObjectNow(Object* object);
@@ -156,6 +157,10 @@ class Scene {
   std::vector<Object*> roots_;
   std::vector<Component*> live_;      // in the frame, in the order they joined
   std::vector<Component*> joining_;   // added since the last fixed point
+  // Parts of live_, in its order: not yet loaded, not yet started, and by the steps
+  // their class has.
+  std::vector<Component*> unloaded_, unstarted_;
+  std::vector<Component*> fixedSteppers_, updaters_, lateUpdaters_, guiDrawers_;
   std::vector<Object*> dyingObjects_;
   std::vector<Component*> dyingComponents_;
   std::vector<Running> sequences_;

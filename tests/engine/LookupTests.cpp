@@ -53,6 +53,25 @@ void expectKeptAnswersRight(Scene& scene, const std::string& when) {
       << when;
 }
 
+// Steps reached through a base class, or declared out of public reach, still run.
+class UpdatesInBase : public Component {
+ public:
+  void onUpdate(float) override { journal().push_back("base.update"); }
+  static void describe(ClassInfo<UpdatesInBase>&) {}
+};
+class InheritsUpdate : public UpdatesInBase {
+ public:
+  static void describe(ClassInfo<InheritsUpdate>&) {}
+};
+class PrivateSteps : public Component {
+ public:
+  static void describe(ClassInfo<PrivateSteps>&) {}
+
+ private:
+  void onFixedUpdate(float) override { journal().push_back("private.fixed"); }
+  void onLateUpdate(float) override { journal().push_back("private.late"); }
+};
+
 struct Change {
   const char* name;
   std::function<void(Scene&)> apply;
@@ -129,6 +148,21 @@ TEST(KeptLookups, StepsFollowTheKeptActiveFlag) {
   t.scene().find("P/C")->setParent(other);
   t.step();
   EXPECT_EQ(count("c.update"), 1);
+}
+
+}  // namespace halvaro::test
+
+namespace halvaro::test {
+
+TEST(KeptLookups, InheritedAndPrivateStepsRun) {
+  SceneTestContext t;
+  t.registry.add<InheritsUpdate>("InheritsUpdate");
+  t.registry.add<PrivateSteps>("PrivateSteps");
+  t.load(R"({ "objects": [ { "name": "A", "components": [ { "type": "InheritsUpdate" }, { "type": "PrivateSteps" } ] } ] })");
+  t.step(3, 0.02f);
+  EXPECT_EQ(count("base.update"), 3);
+  EXPECT_EQ(count("private.fixed"), 3);
+  EXPECT_EQ(count("private.late"), 3);
 }
 
 }  // namespace halvaro::test
