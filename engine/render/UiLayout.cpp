@@ -26,17 +26,30 @@ T* enabledOn(Object& o) {
   return c && c->enabled() ? c : nullptr;
 }
 
+// What children inherit from the walk above them, so no element walks its parents:
+// the nearest enclosing rectangle and, when the parent has one, its rotation.
+struct Placement {
+  ScreenRect parentRect;
+  float parentRotation = 0;  // degrees, when parentHasRect
+  bool parentHasRect = false;
+  float scale = 1;           // pixels per layout unit, from the walk's canvas
+};
+
 // `enclosing`: the nearest enabled button above this object on the same canvas.
-void walk(Object& o, Scene& scene, Vec2 screen, bool top, Button* enclosing, std::vector<UiItem>* out) {
+void walk(Object& o, Scene& scene, Vec2 screen, bool top, const Placement& above, Button* enclosing,
+          std::vector<UiItem>* out) {
   if (!o.activeSelf()) return;
   if (!top && o.getComponent<Canvas>()) return;  // a canvas of its own, drawn at its own sort order
+  Placement inner = above;
+  inner.parentHasRect = false;
   if (auto* rt = o.getComponent<RectTransform>()) {
+    const ScreenRect r = rt->placeIn(above.parentRect, above.scale);
+    const float rotation = o.localEulerAngles().z + (above.parentHasRect ? above.parentRotation : 0.0f);
     UiItem item;
     item.object = &o;
-    const ScreenRect r = rt->screenRect(screen);
     item.rect = {r.min.x, screen.y - r.max.y, r.size().x, r.size().y};
-    item.rotation = rt->screenRotation();
-    item.scale = rt->screenScale(screen);
+    item.rotation = rotation;
+    item.scale = above.scale;
     item.image = enabledOn<Image>(o);
     item.text = enabledOn<Text>(o);
     item.button = enabledOn<Button>(o);
@@ -46,9 +59,28 @@ void walk(Object& o, Scene& scene, Vec2 screen, bool top, Button* enclosing, std
     item.pressButton = item.button ? item.button : marked ? enclosing : nullptr;
     item.catchesPress = item.button || item.control || marked;
     if (item.image || item.text || item.button || item.control) out->push_back(item);
+    inner.parentRect = r;
+    inner.parentRotation = rotation;
+    inner.parentHasRect = true;
   }
   if (Button* b = enabledOn<Button>(o)) enclosing = b;
-  for (Object* child : o.children()) walk(*child, scene, screen, false, enclosing, out);
+  for (Object* child : o.children()) walk(*child, scene, screen, false, inner, enclosing, out);
+}
+
+// Where a canvas's own object sits: what its ancestors give it, walked once.
+Placement placementOf(const Object& canvasObject, Vec2 screen) {
+  Placement p;
+  p.parentRect = {{0, 0}, screen};
+  if (const Object* parent = canvasObject.parent()) {
+    if (auto* pr = parent->getComponentInParent<RectTransform>()) p.parentRect = pr->screenRect(screen);
+    if (auto* own = parent->getComponent<RectTransform>()) {
+      p.parentHasRect = true;
+      p.parentRotation = own->screenRotation();
+    }
+  }
+  if (auto* rt = canvasObject.getComponent<RectTransform>()) p.scale = rt->screenScale(screen);
+  else if (auto* canvas = canvasObject.getComponent<Canvas>()) p.scale = canvasScale(*canvas, screen);
+  return p;
 }
 
 }  // namespace
@@ -72,7 +104,7 @@ std::vector<UiItem> layoutUi(Scene& scene, Vec2 screenSize) {
     if (c->enabled() && onEnabledCanvas(c->object())) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
   std::vector<UiItem> out;
-  for (Canvas* c : canvases) walk(c->object(), scene, screenSize, true, nullptr, &out);
+  for (Canvas* c : canvases) walk(c->object(), scene, screenSize, true, placementOf(c->object(), screenSize), nullptr, &out);
   return out;
 }
 

@@ -16,6 +16,9 @@ class Canvas : public Component {
   static void describe(ClassInfo<Canvas>& c);
 };
 
+// Layout units to pixels on a screen of that pixel size: by the reference height.
+float canvasScale(const Canvas& canvas, Vec2 screenSize);
+
 // True when every Canvas on the object and its ancestors is enabled and the object is
 // active: what a UI element needs to be seen and touched.
 bool onEnabledCanvas(const Object& object);

@@ -14,15 +14,17 @@ void RectTransform::describe(ClassInfo<RectTransform>& c) {
 
 float RectTransform::screenScale(Vec2 screenSize) const {
   Canvas* canvas = object().getComponentInParent<Canvas>();
-  float refHeight = canvas && canvas->referenceSize.y > 0 ? canvas->referenceSize.y : 400.0f;
-  return screenSize.y / refHeight;
+  return canvas ? canvasScale(*canvas, screenSize) : screenSize.y / 400.0f;
 }
 
 ScreenRect RectTransform::screenRect(Vec2 screenSize) const {
   ScreenRect parentRect{{0, 0}, screenSize};
   if (Object* p = object().parent())
     if (auto* pr = p->getComponentInParent<RectTransform>()) parentRect = pr->screenRect(screenSize);
-  float k = screenScale(screenSize);
+  return placeIn(parentRect, screenScale(screenSize));
+}
+
+ScreenRect RectTransform::placeIn(const ScreenRect& parentRect, float k) const {
   Vec2 at = parentRect.min + anchor * parentRect.size() + anchoredPosition * k;
   Vec2 sz = size * k;
   ScreenRect r;

@@ -27,6 +27,8 @@ class RectTransform : public Component {
 
   // The unrotated rectangle on a screen of the given pixel size.
   ScreenRect screenRect(Vec2 screenSize) const;
+  // The same, given the enclosing rectangle and the pixels per layout unit.
+  ScreenRect placeIn(const ScreenRect& parentRect, float scale) const;
   // Layout units to pixels on that screen (from the nearest Canvas's reference size).
   float screenScale(Vec2 screenSize) const;
   // Degrees about the screen normal, counter-clockwise, including the parents'.

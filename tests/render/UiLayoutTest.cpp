@@ -1,0 +1,107 @@
+// The layout walks each canvas once, handing every element its parent's rectangle,
+// rotation and scale. Whatever changes, the rectangles must be the ones each element's
+// own RectTransform works out by walking its parents.
+#include <functional>
+
+#include "SceneFixture.h"
+#include "engine/ui/Ui.h"
+
+namespace halvaro::test {
+namespace {
+
+// Two canvases (the second nested under an element of the first, drawn on top), a
+// turned panel with a turned child, an element under a plain object, a label.
+const char* kPanels = R"({ "objects": [
+  { "name": "Hud", "components": [ { "type": "Canvas", "referenceSize": [800, 400] } ], "children": [
+    { "name": "Panel", "rotation": [0, 0, 20], "components": [
+      { "type": "RectTransform", "anchor": [0.5, 0.5], "pivot": [0.5, 0.5], "anchoredPosition": [30, -10], "size": [300, 200] },
+      { "type": "Image" } ], "children": [
+      { "name": "Knob", "rotation": [0, 0, -35], "components": [
+        { "type": "RectTransform", "anchor": [1, 0], "pivot": [1, 0], "anchoredPosition": [-10, 10], "size": [40, 40] },
+        { "type": "Image" }, { "type": "Button" } ] },
+      { "name": "Group", "children": [
+        { "name": "Label", "components": [
+          { "type": "RectTransform", "anchor": [0, 1], "pivot": [0, 1], "anchoredPosition": [5, -5], "size": [120, 30] },
+          { "type": "Text", "text": "Load" } ] } ] },
+      { "name": "Inner", "components": [
+        { "type": "RectTransform", "anchor": [0, 0], "pivot": [0, 0], "size": [100, 50] },
+        { "type": "Canvas", "referenceSize": [1600, 800], "sortOrder": 2 } ], "children": [
+        { "name": "Dot", "components": [
+          { "type": "RectTransform", "anchor": [0.5, 0.5], "size": [20, 20] }, { "type": "Image" } ] } ] } ] } ] } ] })";
+
+class UiLayoutTest : public SceneFixture {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(load(kPanels)); }
+
+  // Every element laid out equals what its own RectTransform reports, and the layout
+  // holds exactly the elements that are shown.
+  void expectLaidOutAsTheirOwnRectangles(Vec2 screen, const std::vector<std::string>& shown) {
+    const std::vector<UiItem> items = layoutUi(scene(), screen);
+    std::vector<std::string> paths;
+    for (const UiItem& item : items) {
+      paths.push_back(item.object->path());
+      const RectTransform* rt = item.object->getComponent<RectTransform>();
+      const ScreenRect r = rt->screenRect(screen);
+      EXPECT_NEAR(item.rect.x, r.min.x, 1e-3f) << item.object->path();
+      EXPECT_NEAR(item.rect.y, screen.y - r.max.y, 1e-3f) << item.object->path();
+      EXPECT_NEAR(item.rect.width, r.size().x, 1e-3f) << item.object->path();
+      EXPECT_NEAR(item.rect.height, r.size().y, 1e-3f) << item.object->path();
+      EXPECT_NEAR(item.rotation, rt->screenRotation(), 1e-3f) << item.object->path();
+      EXPECT_FLOAT_EQ(item.scale, rt->screenScale(screen)) << item.object->path();
+    }
+    EXPECT_EQ(paths, shown);
+  }
+};
+
+TEST_F(UiLayoutTest, FollowsEveryKindOfChange) {
+  const std::vector<std::string> all = {"Hud/Panel", "Hud/Panel/Knob", "Hud/Panel/Group/Label",
+                                        "Hud/Panel/Inner/Dot"};
+  struct Change {
+    const char* name;
+    std::function<void(Scene&)> apply;
+    std::vector<std::string> shown;
+    Vec2 screen{800, 400};
+  };
+  const Change changes[] = {
+      {"as loaded", [](Scene&) {}, all},
+      {"a wider screen", [](Scene&) {}, all, {1280, 720}},
+      {"a narrow one", [](Scene&) {}, all, {400, 800}},
+      {"the panel resized", [](Scene& s) { s.find("Hud/Panel")->getComponent<RectTransform>()->size = {500, 90}; }, all},
+      {"the panel anchored elsewhere",
+       [](Scene& s) {
+         auto* rt = s.find("Hud/Panel")->getComponent<RectTransform>();
+         rt->anchor = {0, 1};
+         rt->pivot = {0, 1};
+         rt->anchoredPosition = {12, -40};
+       },
+       all},
+      {"the panel turned", [](Scene& s) { s.find("Hud/Panel")->setLocalEulerAngles({0, 0, -50}); }, all},
+      {"the label's text changed", [](Scene& s) { s.find("Hud/Panel/Group/Label")->getComponent<Text>()->text = "Unload"; },
+       all},
+      {"the label's group moved under the knob",
+       [](Scene& s) { s.find("Hud/Panel/Group")->setParent(s.find("Hud/Panel/Knob"), false); },
+       {"Hud/Panel", "Hud/Panel/Knob", "Hud/Panel/Knob/Group/Label", "Hud/Panel/Inner/Dot"}},
+      {"the knob's image and button disabled",
+       [](Scene& s) {
+         s.find("Hud/Panel/Knob")->getComponent<Image>()->setEnabled(false);
+         s.find("Hud/Panel/Knob")->getComponent<Button>()->setEnabled(false);
+       },
+       {"Hud/Panel", "Hud/Panel/Group/Label", "Hud/Panel/Inner/Dot"}},
+      {"the group hidden", [](Scene& s) { s.find("Hud/Panel/Group")->setActive(false); },
+       {"Hud/Panel", "Hud/Panel/Knob", "Hud/Panel/Inner/Dot"}},
+      {"the inner canvas switched off",
+       [](Scene& s) { s.find("Hud/Panel/Inner")->getComponent<Canvas>()->setEnabled(false); },
+       {"Hud/Panel", "Hud/Panel/Knob", "Hud/Panel/Group/Label"}},
+      {"the outer canvas rescaled", [](Scene& s) { s.find("Hud")->getComponent<Canvas>()->referenceSize = {1000, 500}; },
+       all},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    c.apply(scene());
+    expectLaidOutAsTheirOwnRectangles(c.screen, c.shown);
+  }
+}
+
+}  // namespace
+}  // namespace halvaro::test
