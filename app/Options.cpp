@@ -1,6 +1,10 @@
 #include "app/Options.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+
+#include "engine/platform/InputFile.h"
 
 namespace halvaro {
 
@@ -42,12 +46,18 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
       *out = argv[++i];
       return true;
     };
-    auto number = [&](double* out) {
+    // A finite number in lo..hi: the run's length and frame time must give a run that ends.
+    auto number = [&](double* out, double lo, double hi) {
       std::string v;
       if (!value(&v)) return false;
       char* end = nullptr;
-      *out = std::strtod(v.c_str(), &end);
-      if (end == v.c_str() || *end || *out < 0) return *error = a + ": \"" + v + "\" is not a positive number", false;
+      double d = std::strtod(v.c_str(), &end);
+      if (end == v.c_str() || *end || !std::isfinite(d) || d < lo || d > hi) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%g..%g", lo, hi);
+        return *error = a + ": " + InputFile::quoted(v) + " is not a number in " + range, false;
+      }
+      *out = d;
       return true;
     };
     std::string text;
@@ -58,11 +68,14 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
     else if (a == "--print-buttons") o->printButtons = true;
     else if (a == "--draw-every-frame") o->drawEveryFrame = true;
     else if (a == "--msaa") {
-      if (!number(&d)) return false;
-      if (d > 16 || d != static_cast<int>(d)) return *error = "--msaa: \"" + std::to_string(d) + "\" is not 0..16 samples", false;
+      if (!number(&d, 0, 16)) return false;
+      if (d != static_cast<int>(d)) return *error = "--msaa: \"" + std::to_string(d) + "\" is not 0..16 samples", false;
       o->msaa = static_cast<int>(d);
     }
-    else if (a == "--scene") { if (!value(&o->scene)) return false; }
+    else if (a == "--scene") {
+      if (!value(&o->scene)) return false;
+      if (o->scene.empty()) return *error = "--scene needs a scene name (leave the option out for the main menu)", false;
+    }
     else if (a == "--scenes") { if (!value(&o->scenesDir)) return false; }
     else if (a == "--data-dir") { if (!value(&o->dataDir)) return false; }
     else if (a == "--script") { if (!value(&o->script)) return false; }
@@ -74,11 +87,14 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
       if (o->speed < 0.125 || o->speed > 16) return *error = "--speed: the playback speed is between 0.125 and 16", false;
     }
     else if (a == "--print") { if (!value(&text)) return false; o->prints.push_back(text); }
-    else if (a == "--seconds") { if (!number(&o->seconds)) return false; }
-    else if (a == "--frames") { if (!number(&d)) return false; o->frames = static_cast<long>(d); }
-    else if (a == "--dt") {
-      if (!number(&o->dt)) return false;
-      if (o->dt <= 0 || o->dt > 1) return *error = "--dt: the frame time is between 0 and 1 second", false;
+    else if (a == "--seconds") { if (!number(&o->seconds, 0, Options::kMaxSeconds)) return false; }
+    else if (a == "--frames") {
+      if (!number(&d, 0, Options::kMaxFrames)) return false;
+      if (d != static_cast<long>(d)) return *error = "--frames: \"" + std::string(argv[i]) + "\" is not a whole number", false;
+      o->frames = static_cast<long>(d);
+    } else if (a == "--dt") {
+      if (!number(&o->dt, 0, 1)) return false;
+      if (o->dt < Options::kMinDt) return *error = "--dt: the frame time is between 0.0001 and 1 second", false;
     } else if (a == "--size") {
       if (!value(&text)) return false;
       int w = 0, h = 0;

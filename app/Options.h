@@ -7,6 +7,9 @@
 namespace halvaro {
 
 struct Options {
+  static constexpr double kMaxSeconds = 24 * 3600;  // headless run lengths: every run ends
+  static constexpr double kMaxFrames = 10'000'000;
+  static constexpr double kMinDt = 1e-4;            // seconds
   std::string scene;              // "" = the default first scene
   std::string scenesDir;          // "" = the game's scenes folder
   std::string dataDir;            // "" = the user's data folder

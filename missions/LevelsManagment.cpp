@@ -39,6 +39,11 @@ void LevelsManagment::onStart() {
   scene = Component::scene().name();
   Prefs& prefs = engine().prefs();
   CurrentLvlMax = prefs.getInt(kStoredKey, 0);
+  if (CurrentLvlMax < 0) {
+    Log::warning(std::string("stored level progress \"") + kStoredKey + "\" is " + std::to_string(CurrentLvlMax) +
+                 ", below 0; the first level stays open");
+    CurrentLvlMax = 0;
+  }
   if (scene != kLevelMenu) {
     Log::info(scene);
     return;
@@ -71,8 +76,7 @@ void LevelsManagment::IncreaseLvl() {
 
 void LevelsManagment::ResetLvl() {
   CurrentLvlMax = 0;
-  engine().prefs().deleteAll();
-  engine().prefs().setInt(kStoredKey, 0);
+  engine().prefs().replaceAll({{kStoredKey, 0}});  // one save: a kill cannot leave the store empty
   UpdateMissions();
 }
 

@@ -1,8 +1,8 @@
 #include "engine/input/ControlBindings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/platform/InputFile.h"
 
 namespace halvaro {
 
@@ -13,7 +13,7 @@ bool readKeys(const Json& j, std::vector<Key>& out, std::string* err) {
   if (!j.is_array()) return *err = "expected a list of key names", false;
   for (auto& k : j) {
     auto key = k.is_string() ? keyFromName(k.get<std::string>()) : std::nullopt;
-    if (!key) return *err = "unknown key " + k.dump(), false;
+    if (!key) return *err = "unknown key " + (k.is_string() ? InputFile::quoted(k.get<std::string>()) : "(not a name)"), false;
     out.push_back(*key);
   }
   return true;
@@ -24,7 +24,8 @@ bool readPad(const Json& j, std::vector<E>& out, bool (*parse)(std::string_view,
   if (!j.is_array()) return *err = "expected a list of gamepad names", false;
   for (auto& n : j) {
     E e;
-    if (!n.is_string() || !parse(n.get<std::string>(), &e)) return *err = "unknown gamepad name " + n.dump(), false;
+    if (!n.is_string() || !parse(n.get<std::string>(), &e))
+      return *err = "unknown gamepad name " + (n.is_string() ? InputFile::quoted(n.get<std::string>()) : "(not a name)"), false;
     out.push_back(e);
   }
   return true;
@@ -32,24 +33,25 @@ bool readPad(const Json& j, std::vector<E>& out, bool (*parse)(std::string_view,
 }  // namespace
 
 bool ControlBindings::loadFile(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) return *error = path + ": cannot be read", false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return loadText(ss.str(), path, error);
+  std::string text;
+  if (!InputFile::read(path, &text, error, kMaxFileBytes)) return false;
+  return loadText(text, path, error);
 }
 
 bool ControlBindings::loadText(const std::string& text, const std::string& file, std::string* error) {
-  Json root = Json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) return *error = file + ": not a JSON object", false;
+  Json root;
+  if (!InputFile::parseJson(text, file, &root, error, 8)) return false;
+  if (!root.is_object()) return *error = file + ": not a JSON object", false;
   for (auto& [section, entries] : root.items()) {
     if (section == "pointerAxes") {
       if (!readPointerScales(entries, file, error)) return false;
       continue;
     }
-    if (section != "axes" && section != "buttons") return *error = file + ": unknown section \"" + section + "\"", false;
+    if (section != "axes" && section != "buttons")
+      return *error = file + ": unknown section " + InputFile::quoted(section), false;
+    if (!entries.is_object()) return *error = file + ": " + section + ": expected an object", false;
     for (auto& [name, spec] : entries.items()) {
-      std::string where = file + ": " + section + " \"" + name + "\"", err;
+      std::string where = file + ": " + section + " " + InputFile::quoted(name), err;
       if (!spec.is_object()) return *error = where + ": expected an object", false;
       bool ok = true;
       if (section == "axes") {
@@ -61,8 +63,9 @@ bool ControlBindings::loadText(const std::string& text, const std::string& file,
           else if (field == "gamepadPositive") ok = readPad(v, b.gamepadPositive, gamepadButtonFromName, &err);
           else if (field == "gamepadNegative") ok = readPad(v, b.gamepadNegative, gamepadButtonFromName, &err);
           else if (field == "invertGamepad" && v.is_boolean()) b.invertGamepad = v.get<bool>();
-          else ok = false, err = "unknown field \"" + field + "\"";
-          if (!ok) return *error = where + ", field \"" + field + "\": " + err, false;
+          else if (field == "invertGamepad") ok = false, err = "expected true or false";
+          else ok = false, err = "unknown field";
+          if (!ok) return *error = where + ", field " + InputFile::quoted(field) + ": " + err, false;
         }
         axes_[name] = b;
       } else {
@@ -70,8 +73,8 @@ bool ControlBindings::loadText(const std::string& text, const std::string& file,
         for (auto& [field, v] : spec.items()) {
           if (field == "keys") ok = readKeys(v, b.keys, &err);
           else if (field == "gamepad") ok = readPad(v, b.gamepadButtons, gamepadButtonFromName, &err);
-          else ok = false, err = "unknown field \"" + field + "\"";
-          if (!ok) return *error = where + ", field \"" + field + "\": " + err, false;
+          else ok = false, err = "unknown field";
+          if (!ok) return *error = where + ", field " + InputFile::quoted(field) + ": " + err, false;
         }
         buttons_[name] = b;
       }

@@ -27,6 +27,7 @@ struct ButtonBinding {
 
 class ControlBindings {
  public:
+  static constexpr size_t kMaxFileBytes = size_t(1) << 20;
   // Reads the table; on a bad file returns false with *error naming the file and entry.
   bool loadFile(const std::string& path, std::string* error);
   bool loadText(const std::string& text, const std::string& fileName, std::string* error);

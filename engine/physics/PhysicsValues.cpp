@@ -23,10 +23,10 @@ std::string detail::readMembers(const Json& j, std::vector<NumberMember> members
       *m->flag = value.get<bool>();
       continue;
     }
-    if (!value.is_number()) return "\"" + key + "\": expected a number";
-    const double d = value.get<double>();
-    if (m->check && !m->check(d)) return "\"" + key + "\": must be " + m->rule;
-    *m->number = static_cast<float>(d);
+    float f = 0;
+    if (!readFloat(value, &f)) return "\"" + key + "\": expected a number within float range";
+    if (m->check && !m->check(f)) return "\"" + key + "\": must be " + m->rule;
+    *m->number = f;
   }
   return "";
 }

@@ -89,8 +89,9 @@ struct FieldTraits<Checked<B>> {
   static constexpr bool requiredByDefault = false;
   static std::string typeName() { return std::string("number ") + Checked<B>::rule(); }
   static std::string read(const Json& j, Checked<B>& v, LoadContext&) {
-    if (!j.is_number()) return "expected a " + typeName();
-    const double d = j.get<double>();
+    float f = 0;
+    if (!readFloat(j, &f)) return "expected a " + typeName() + " within float range";
+    const double d = f;
     if (!Checked<B>::accepts(d)) {
       char buf[64];
       std::snprintf(buf, sizeof buf, "must be %s, not %g", Checked<B>::rule(), d);

@@ -26,7 +26,10 @@ void erase(std::vector<T*>& list, const Component* c) {
   list.erase(std::remove(list.begin(), list.end(), c), list.end());
 }
 
-bool isLayer(const nlohmann::json& j) { return j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() < 32; }
+bool isLayer(const nlohmann::json& j) {
+  int layer = 0;
+  return readInt(j, 0, 31, &layer);
+}
 
 }  // namespace
 
@@ -39,14 +42,10 @@ std::string PhysicsWorld::configure(const nlohmann::json& section) {
   physics::WorldSettings settings;
   for (auto& [key, value] : section.items()) {
     if (key == "gravity") {
-      if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
-          !value[2].is_number())
-        return "\"gravity\": expected [x, y, z] in m/s²";
-      settings.gravity = Vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
+      if (!readNumbers(value, &settings.gravity.x, 3).empty()) return "\"gravity\": expected [x, y, z] in m/s²";
     } else if (key == "solverIterations") {
-      if (!value.is_number_integer() || value.get<int>() < 1 || value.get<int>() > 1000)
+      if (!readInt(value, 1, 1000, &settings.solverIterations))
         return "\"solverIterations\": expected an integer 1..1000";
-      settings.solverIterations = value.get<int>();
     } else if (key == "ignoreLayerPairs") {
       if (!value.is_array()) return "\"ignoreLayerPairs\": expected a list of [layer, layer]";
       for (size_t i = 0; i < value.size(); ++i) {

@@ -1,10 +1,10 @@
 #include "engine/platform/GameSettings.h"
 
 #include <cctype>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
+
+#include "engine/platform/InputFile.h"
 
 namespace halvaro {
 
@@ -52,6 +52,7 @@ const FieldRule kRules[] = {
 }  // namespace
 
 bool isReverseDomainName(std::string_view id) {
+  if (id.size() > GameSettings::kMaxApplicationIdLength) return false;
   auto parts = split(id, '.');
   if (parts.size() < 2) return false;
   for (auto p : parts) {
@@ -104,18 +105,19 @@ std::string GameSettings::check() const {
   for (const FieldRule& r : kRules) {
     const std::string& value = this->*r.member;
     if (!r.valid(value))
-      return std::string("field \"") + r.name + "\": \"" + value + "\" is not " + r.form;
+      return std::string("field \"") + r.name + "\": " + InputFile::quoted(value) + " is not " + r.form;
   }
   return "";
 }
 
 bool GameSettings::parse(const std::string& text, const std::string& file, GameSettings* out, std::string* error) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return *error = file + ": not a JSON object", false;
+  nlohmann::json j;
+  if (!InputFile::parseJson(text, file, &j, error, 8)) return false;
+  if (!j.is_object()) return *error = file + ": not a JSON object", false;
   for (auto& [key, value] : j.items()) {
     bool known = false;
     for (const FieldRule& r : kRules) known = known || key == r.name;
-    if (!known) return *error = file + ": unknown field \"" + key + "\"", false;
+    if (!known) return *error = file + ": unknown field " + InputFile::quoted(key), false;
   }
   GameSettings s;
   for (const FieldRule& r : kRules) {
@@ -129,11 +131,9 @@ bool GameSettings::parse(const std::string& text, const std::string& file, GameS
 }
 
 bool GameSettings::load(const std::string& file, GameSettings* out, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return *error = file + ": the game's settings file cannot be read", false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str(), file, out, error);
+  std::string text;
+  if (!InputFile::read(file, &text, error, kMaxFileBytes)) return *error += " (the game's settings file)", false;
+  return parse(text, file, out, error);
 }
 
 std::string GameSettings::storeLink() const { return "market://details?id=" + applicationId; }

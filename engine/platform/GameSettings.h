@@ -10,12 +10,16 @@
 //     "testDeviceId":  "0123456789ABCDEF0123456789ABCDEF" }        32 upper-case hex digits
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace halvaro {
 
 struct GameSettings {
+  static constexpr size_t kMaxFileBytes = 64 * 1024;      // five short values
+  static constexpr size_t kMaxApplicationIdLength = 150;  // as application stores allow
+
   std::string applicationId;  // the game's identifier in the application store
   std::string storeWebHost;   // the application store's web host
   std::string contactEmail;   // where players write to the makers
@@ -36,7 +40,7 @@ struct GameSettings {
 };
 
 // "com.example.game": two or more dot-separated parts, each a letter followed by
-// letters, digits or underscores.
+// letters, digits or underscores; at most 150 characters.
 bool isReverseDomainName(std::string_view id);
 // "store.example.com": two or more dot-separated labels of letters, digits and inner
 // hyphens, at most 253 characters.

@@ -18,16 +18,20 @@ class Prefs {
   void setInt(const std::string& key, int value);
   bool hasKey(const std::string& key) const { return values_.count(key) > 0; }
   void deleteAll();
+  // Every key and value at once, in one save.
+  void replaceAll(std::map<std::string, int> values);
   const std::string& file() const { return file_; }
   const std::map<std::string, int>& values() const { return values_; }
 
-  // Writes the store now; false (with a logged error) when the disk refused.
+  // Writes the store now; false when the disk refused (one warning with the reason,
+  // until a save succeeds again). The values stay in memory either way.
   bool save() const;
 
  private:
   void load();
   std::string file_;
   std::map<std::string, int> values_;
+  mutable bool failing_ = false;  // the last save failed (and said so)
 };
 
 // $XDG_DATA_HOME/halvaro, else ~/.local/share/halvaro.

@@ -30,8 +30,9 @@ using Json = nlohmann::json;
 std::string readColour(const Json& j, glm::vec3* out) {
   if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return "expected a colour [r, g, b, a] of 0..255";
   for (int i = 0; i < 3; ++i) {
-    if (!j[i].is_number() || j[i].get<float>() < 0 || j[i].get<float>() > 255) return "expected numbers of 0..255";
-    (*out)[i] = j[i].get<float>() / 255.0f;
+    float v = 0;
+    if (!readFloat(j[i], &v) || v < 0 || v > 255) return "expected numbers of 0..255";
+    (*out)[i] = v / 255.0f;
   }
   return "";
 }
@@ -39,16 +40,16 @@ std::string readColour(const Json& j, glm::vec3* out) {
 std::string readVec3(const Json& j, glm::vec3* out) {
   if (!j.is_array() || j.size() != 3) return "expected [x, y, z]";
   for (int i = 0; i < 3; ++i) {
-    if (!j[i].is_number()) return "expected [x, y, z]";
-    (*out)[i] = j[i].get<float>();
+    if (!readFloat(j[i], &(*out)[i])) return "expected [x, y, z]";
   }
   return "";
 }
 
 std::string readNumber(const Json& j, float lo, float hi, float* out) {
-  if (!j.is_number() || j.get<float>() < lo || j.get<float>() > hi)
+  float v = 0;
+  if (!readFloat(j, &v) || v < lo || v > hi)
     return "expected a number in " + std::to_string(lo).substr(0, 5) + ".." + std::to_string(hi).substr(0, 8);
-  *out = j.get<float>();
+  *out = v;
   return "";
 }
 

@@ -1,6 +1,8 @@
 #include "engine/scene/ClassInfo.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <cstdlib>
 
 #include "engine/scene/Scene.h"
@@ -46,13 +48,35 @@ const ClassInfoBase* ComponentRegistry::find(std::type_index type) const {
 
 // --- Field reading helpers ---
 
+bool readDouble(const Json& j, double* out) {
+  if (!j.is_number()) return false;
+  double d = j.get<double>();
+  if (!std::isfinite(d)) return false;
+  *out = d;
+  return true;
+}
+
+bool readFloat(const Json& j, float* out) {
+  double d = 0;
+  if (!readDouble(j, &d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  *out = static_cast<float>(d);
+  return true;
+}
+
+bool readInt(const Json& j, long long lo, long long hi, int* out) {
+  if (!j.is_number_integer()) return false;
+  if (j.is_number_unsigned() ? j.get<unsigned long long>() > static_cast<unsigned long long>(hi)
+                             : j.get<long long>() < lo || j.get<long long>() > hi)
+    return false;
+  *out = static_cast<int>(j.get<long long>());
+  return true;
+}
+
 std::string readNumbers(const Json& j, float* out, int n) {
-  std::string want = "expected a list of " + std::to_string(n) + " numbers";
+  std::string want = "expected a list of " + std::to_string(n) + " numbers within float range";
   if (!j.is_array() || static_cast<int>(j.size()) != n) return want;
-  for (int i = 0; i < n; ++i) {
-    if (!j[i].is_number()) return want;
-    out[i] = j[i].get<float>();
-  }
+  for (int i = 0; i < n; ++i)
+    if (!readFloat(j[i], &out[i])) return want;
   return "";
 }
 
@@ -61,8 +85,9 @@ std::string FieldTraits<Color32>::read(const Json& j, Color32& c, LoadContext&) 
   if (!j.is_array() || (j.size() != 4 && j.size() != 3)) return want;
   uint8_t v[4] = {255, 255, 255, 255};
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number_integer() || j[i].get<int>() < 0 || j[i].get<int>() > 255) return want;
-    v[i] = static_cast<uint8_t>(j[i].get<int>());
+    int x = 0;
+    if (!readInt(j[i], 0, 255, &x)) return want;
+    v[i] = static_cast<uint8_t>(x);
   }
   c = {v[0], v[1], v[2], v[3]};
   return "";

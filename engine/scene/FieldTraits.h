@@ -2,6 +2,7 @@
 // add their own types (sound clips, materials) by specialising FieldTraits.
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -44,30 +45,39 @@ class LoadContext {
 template <class V, class Enable = void>
 struct FieldTraits;
 
-#define HALVARO_NUMBER_TRAITS(T, NAME)                                            \
-  template <>                                                                     \
-  struct FieldTraits<T> {                                                         \
-    static constexpr bool requiredByDefault = false;                              \
-    static std::string typeName() { return NAME; }                                \
-    static std::string read(const Json& j, T& v, LoadContext&) {                  \
-      if (!j.is_number()) return std::string("expected a ") + NAME;               \
-      v = j.get<T>();                                                             \
-      return "";                                                                  \
-    }                                                                             \
-    static Json write(const T& v) { return v; }                                   \
-  };
-HALVARO_NUMBER_TRAITS(float, "number")
-HALVARO_NUMBER_TRAITS(double, "number")
-#undef HALVARO_NUMBER_TRAITS
+// Scene numbers are checked where they are read: a number that the field's type cannot
+// hold (1e39 for a float, 4294967298 for an int) is refused, never rounded to infinity
+// or wrapped.
+bool readFloat(const Json& j, float* out);
+bool readDouble(const Json& j, double* out);
+bool readInt(const Json& j, long long lo, long long hi, int* out);
+
+template <>
+struct FieldTraits<float> {
+  static constexpr bool requiredByDefault = false;
+  static std::string typeName() { return "number"; }
+  static std::string read(const Json& j, float& v, LoadContext&) {
+    return readFloat(j, &v) ? "" : "expected a number within float range";
+  }
+  static Json write(const float& v) { return v; }
+};
+
+template <>
+struct FieldTraits<double> {
+  static constexpr bool requiredByDefault = false;
+  static std::string typeName() { return "number"; }
+  static std::string read(const Json& j, double& v, LoadContext&) {
+    return readDouble(j, &v) ? "" : "expected a number";
+  }
+  static Json write(const double& v) { return v; }
+};
 
 template <>
 struct FieldTraits<int> {
   static constexpr bool requiredByDefault = false;
   static std::string typeName() { return "integer"; }
   static std::string read(const Json& j, int& v, LoadContext&) {
-    if (!j.is_number_integer()) return "expected an integer";
-    v = j.get<int>();
-    return "";
+    return readInt(j, INT_MIN, INT_MAX, &v) ? "" : "expected an integer within int range";
   }
   static Json write(const int& v) { return v; }
 };

@@ -1,10 +1,9 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/input/TouchControl.h"
+#include "engine/platform/InputFile.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
@@ -20,6 +19,7 @@ struct SceneLoader::Pending {
   Component* component;
   nlohmann::json json;
   Object* prefabRoot;
+  std::string file;  // the scene or prefab file the component's entry came from
 };
 
 SceneLoader::SceneLoader(const ComponentRegistry& registry, const Factories& factories,
@@ -36,24 +36,6 @@ bool plainName(const std::string& name) {
   return true;
 }
 
-bool readFile(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  *text = ss.str();
-  return true;
-}
-
-std::string lineAndColumn(const std::string& text, size_t byte) {
-  size_t line = 1, col = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') ++line, col = 1;
-    else ++col;
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-
 const char* kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                              "components", "children", "prefab"};
 }  // namespace
@@ -66,36 +48,53 @@ bool SceneLoader::readSceneFile(const std::string& dir, const std::string& name,
     return false;
   }
   *file = (fs::path(dir) / (name + ".json")).string();
-  if (!readFile(*file, text)) {
+  std::error_code ec;
+  if (!fs::exists(*file, ec)) {
     *error = *file + ": no such scene (scene \"" + name + "\" in " + dir + ")";
     return false;
   }
-  return true;
+  return InputFile::read(*file, text, error);
 }
 
 std::string SceneLoader::sceneNameOf(const std::string& file) { return fs::path(file).stem().string(); }
 
 bool SceneLoader::createObject(Scene& scene, const nlohmann::json& given, Object* parent, Object* prefabRoot,
-                               const std::string& where, std::string* error, int depth) {
-  auto fail = [&](const std::string& what) {
-    *error = file_ + ": " + what;
+                               const std::string& source, const std::string& where, std::string* error, int depth) {
+  // Errors name the file the faulty value came from: the scene, or a prefab it adds.
+  auto failIn = [&](const std::string& file, const std::string& what) {
+    *error = file + ": " + what;
     return false;
   };
+  auto fail = [&](const std::string& what) { return failIn(source, what); };
   if (!given.is_object()) return fail(where + ": an object entry must be a JSON object");
   if (depth > 64) return fail(where + ": objects nested too deep (or a prefab that includes itself)");
 
-  // A prefab entry: the prefab file's object, with this entry's values on top.
+  // A prefab entry: the prefab file's object, with this entry's values on top; the
+  // entry's components and children come after the prefab's own.
   nlohmann::json j = given;
+  std::string prefabFile;
+  size_t prefabItems[2] = {0, 0};  // how many components and children the prefab brought
   bool isPrefab = given.contains("prefab");
   if (isPrefab) {
     if (!given["prefab"].is_string()) return fail(where + ", field \"prefab\": expected a prefab name");
-    std::string name = given["prefab"].get<std::string>(), text, path;
-    if (!plainName(name)) return fail(where + ", field \"prefab\": \"" + name + "\" is not a plain file name");
-    path = (fs::path(scenesDir_) / "prefabs" / (name + ".json")).string();
-    if (!readFile(path, &text)) return fail(where + ", field \"prefab\": no prefab file " + path);
+    std::string name = given["prefab"].get<std::string>(), text;
+    if (!plainName(name))
+      return fail(where + ", field \"prefab\": " + InputFile::quoted(name) + " is not a plain file name");
+    prefabFile = (fs::path(scenesDir_) / "prefabs" / (name + ".json")).string();
+    std::error_code ec;
+    if (!fs::exists(prefabFile, ec)) return fail(where + ", field \"prefab\": no prefab file " + prefabFile);
+    if (!InputFile::read(prefabFile, &text, error)) return false;
     prefabsRead_["prefabs/" + name + ".json"] = replayDigest(text);
-    nlohmann::json base = nlohmann::json::parse(text, nullptr, false);
-    if (base.is_discarded() || !base.is_object()) return fail(where + ": prefab " + path + " is not a JSON object");
+    nlohmann::json base;
+    if (!InputFile::parseJson(text, prefabFile, &base, error)) return false;
+    if (!base.is_object()) return failIn(prefabFile, "a prefab file is a JSON object");
+    const char* lists[2] = {"components", "children"};
+    for (int i = 0; i < 2; ++i)
+      if (base.contains(lists[i])) {
+        if (!base[lists[i]].is_array())
+          return failIn(prefabFile, std::string("field \"") + lists[i] + "\": expected a list");
+        prefabItems[i] = base[lists[i]].size();
+      }
     for (auto& [k, v] : given.items()) {
       if (k == "prefab") continue;
       if ((k == "components" || k == "children") && base.contains(k) && v.is_array())
@@ -103,35 +102,40 @@ bool SceneLoader::createObject(Scene& scene, const nlohmann::json& given, Object
       else
         base[k] = v;
     }
-    j = base;
+    j = std::move(base);
   }
+  // Where one top-level value, or item `index` of a list, came from.
+  auto fileOf = [&](const std::string& key, size_t index = 0) -> const std::string& {
+    if (!isPrefab) return source;
+    if (key == "components" || key == "children") return index < prefabItems[key == "children"] ? prefabFile : source;
+    return given.contains(key) ? source : prefabFile;
+  };
 
   for (auto& [k, v] : j.items()) {
     bool known = false;
     for (const char* key : kObjectKeys) known = known || k == key;
-    if (!known) return fail(where + ": unknown object field \"" + k + "\"");
+    if (!known) return failIn(fileOf(k), where + ": unknown object field " + InputFile::quoted(k));
   }
   if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-    return fail(where + ": every object needs a \"name\"");
+    return failIn(fileOf("name"), where + ": every object needs a \"name\"");
   std::string name = j["name"].get<std::string>();
   if (name.find('/') != std::string::npos || name.find('#') != std::string::npos)
-    return fail(where + ": object name \"" + name + "\" may not hold '/' or '#'");
+    return failIn(fileOf("name"), where + ": object name " + InputFile::quoted(name) + " may not hold '/' or '#'");
 
   Object* o = scene.createObject(name, parent);
   if (isPrefab) prefabRoot = o;
   std::string path = o->path();
   auto fieldFail = [&](const char* field, const std::string& what) {
-    return fail("object \"" + path + "\", field \"" + field + "\": " + what);
+    return failIn(fileOf(field), "object \"" + path + "\", field \"" + field + "\": " + what);
   };
-  LoadContext ctx(scene, registry_);
   if (j.contains("tag")) {
     if (!j["tag"].is_string()) return fieldFail("tag", "expected a string");
     o->setTag(j["tag"].get<std::string>());
   }
   if (j.contains("layer")) {
-    if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
-      return fieldFail("layer", "expected a whole number 0..31");
-    o->setLayer(j["layer"].get<int>());
+    int layer = 0;
+    if (!readInt(j["layer"], 0, 31, &layer)) return fieldFail("layer", "expected a whole number 0..31");
+    o->setLayer(layer);
   }
   if (j.contains("active")) {
     if (!j["active"].is_boolean()) return fieldFail("active", "expected true or false");
@@ -152,42 +156,41 @@ bool SceneLoader::createObject(Scene& scene, const nlohmann::json& given, Object
   }
   if (j.contains("components")) {
     if (!j["components"].is_array()) return fieldFail("components", "expected a list");
+    size_t i = 0;
     for (auto& cj : j["components"]) {
+      const std::string& file = fileOf("components", i++);
       if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-        return fieldFail("components", "every component needs a \"type\"");
+        return failIn(file, "object \"" + path + "\", field \"components\": every component needs a \"type\"");
       std::string type = cj["type"].get<std::string>();
       const ClassInfoBase* info = registry_.find(type);
-      if (!info) return fail("object \"" + path + "\": unknown component \"" + type + "\"");
+      if (!info) return failIn(file, "object \"" + path + "\": unknown component " + InputFile::quoted(type));
       Component* c = o->addComponent(info->type());
-      pending_.push_back(std::make_unique<Pending>(Pending{c, cj, prefabRoot}));
+      pending_.push_back(std::make_unique<Pending>(Pending{c, cj, prefabRoot, file}));
     }
   }
   if (j.contains("children")) {
     if (!j["children"].is_array()) return fieldFail("children", "expected a list");
-    int i = 0;
-    for (auto& child : j["children"])
-      if (!createObject(scene, child, o, prefabRoot, "object \"" + path + "\", child " + std::to_string(i++), error,
+    size_t i = 0;
+    for (auto& child : j["children"]) {
+      const std::string& file = fileOf("children", i);
+      if (!createObject(scene, child, o, prefabRoot, file, "object \"" + path + "\", child " + std::to_string(i), error,
                         depth + 1))
         return false;
+      ++i;
+    }
   }
   return true;
 }
 
 bool SceneLoader::load(Scene& scene, const std::string& text, const std::string& file, std::string* error) {
-  file_ = file;
   scenesDir_ = scene.engine().settings().scenesDir;
   pending_.clear();
   nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    *error = file + ": not valid JSON at " + lineAndColumn(text, e.byte ? e.byte - 1 : 0);
-    return false;
-  }
+  if (!InputFile::parseJson(text, file, &root, error)) return false;
   if (!root.is_object()) return *error = file + ": a scene file is a JSON object", false;
   for (auto& [k, v] : root.items())
     if (k != "objects" && !factories_.count(k)) {
-      *error = file + ": unknown section \"" + k + "\"";
+      *error = file + ": unknown section " + InputFile::quoted(k);
       return false;
     }
   if (!root.contains("objects") || !root["objects"].is_array())
@@ -196,13 +199,13 @@ bool SceneLoader::load(Scene& scene, const std::string& text, const std::string&
   // Pass 1: every object and component, so that references can find them.
   int i = 0;
   for (auto& oj : root["objects"])
-    if (!createObject(scene, oj, nullptr, nullptr, "object " + std::to_string(i++), error, 0)) return false;
+    if (!createObject(scene, oj, nullptr, nullptr, file, "object " + std::to_string(i++), error, 0)) return false;
 
   // Pass 2: every component's fields.
   for (auto& p : pending_) {
     Component& c = *p->component;
     const ClassInfoBase& info = c.classInfo();
-    std::string where = file + ": object \"" + c.object().path() + "\", component \"" + info.name() + "\"";
+    std::string where = p->file + ": object \"" + c.object().path() + "\", component \"" + info.name() + "\"";
     LoadContext ctx(scene, registry_);
     ctx.relativeRoot = p->prefabRoot;
     for (auto& [key, value] : p->json.items()) {
@@ -213,7 +216,7 @@ bool SceneLoader::load(Scene& scene, const std::string& text, const std::string&
         continue;
       }
       const FieldInfo* f = info.field(key);
-      if (!f) return *error = where + ": unknown field \"" + key + "\"", false;
+      if (!f) return *error = where + ": unknown field " + InputFile::quoted(key), false;
       if (value.is_null() && f->required) return *error = where + ", field \"" + key + "\": missing reference", false;
       if (std::string e = f->read(c, value, ctx); !e.empty())
         return *error = where + ", field \"" + key + "\": " + e, false;

@@ -45,12 +45,12 @@ class SceneLoader {
 
  private:
   struct Pending;
+  // `source` is the file the entry comes from (the scene's or a prefab's).
   bool createObject(Scene& scene, const nlohmann::json& j, Object* parent, Object* prefabRoot,
-                    const std::string& where, std::string* error, int depth);
+                    const std::string& source, const std::string& where, std::string* error, int depth);
   const ComponentRegistry& registry_;
   const Factories& factories_;
   const std::vector<std::string>& order_;
-  std::string file_;
   std::string scenesDir_;
   std::vector<std::unique_ptr<Pending>> pending_;
   std::map<std::string, uint64_t> prefabsRead_;

@@ -1,11 +1,12 @@
 #include "engine/scene/Script.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
+#include "engine/platform/InputFile.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Inspector.h"
@@ -40,10 +41,20 @@ struct Arity {
 constexpr Arity kArity[] = {{"axis", 2, 0}, {"expect", 2, 0}, {"pointer", 2, 3}, {"touch", 3, 4},
                             {"lift", 1, 1}, {"scroll", 1, 1}};
 
-bool isNumber(const std::string& s) {
+// A whole word as a finite number ("nan", "inf", "1e400" and "2x" are not).
+bool readNumber(const std::string& word, double* out) {
   char* end = nullptr;
-  std::strtod(s.c_str(), &end);
-  return !s.empty() && end == s.c_str() + s.size();
+  double d = std::strtod(word.c_str(), &end);
+  if (end == word.c_str() || *end || !std::isfinite(d)) return false;
+  *out = d;
+  return true;
+}
+
+// Pixels, seconds, finger numbers and wheel steps: finite, and small enough for a float
+// or an int.
+bool isNumber(const std::string& s) {
+  double d = 0;
+  return readNumber(s, &d) && std::fabs(d) <= 1e6;
 }
 
 // Script positions count from the top-left; the core's raw input from the bottom-left.
@@ -58,11 +69,9 @@ constexpr double kEpsilon = 1e-6;
 }  // namespace
 
 bool Script::loadFile(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) return *error = path + ": cannot be read", false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str(), path, error);
+  std::string text;
+  if (!InputFile::read(path, &text, error)) return false;
+  return parse(text, path, error);
 }
 
 bool Script::parse(const std::string& text, const std::string& file, std::string* error) {
@@ -77,17 +86,14 @@ bool Script::parse(const std::string& text, const std::string& file, std::string
     std::string timeText;
     if (!(ls >> timeText)) continue;
     auto where = [&] { return file + ":" + std::to_string(number) + ": "; };
-    Line line{0, "", {}, "", number};
-    try {
-      size_t used = 0;
-      line.time = std::stod(timeText, &used);
-      if (used != timeText.size() || line.time < 0) throw std::invalid_argument("time");
-    } catch (...) {
-      return *error = where() + "a line starts with a time in seconds, not \"" + timeText + "\"", false;
-    }
+    Line line{0, "", {}, "", number, 0};
+    if (!readNumber(timeText, &line.time) || line.time < 0 || line.time > kMaxSeconds)
+      return *error = where() + "a line starts with a time in seconds (0.." + std::to_string(int(kMaxSeconds)) +
+                      "), not " + InputFile::quoted(timeText),
+             false;
     if (!(ls >> line.verb) || std::find(std::begin(kVerbs), std::end(kVerbs), line.verb) == std::end(kVerbs))
-      return *error = where() + "unknown action \"" + line.verb +
-                      "\" (press, release, axis, click, call, print, expect, pointer, touch, lift, scroll)",
+      return *error = where() + "unknown action " + InputFile::quoted(line.verb) +
+                      " (press, release, axis, click, call, print, expect, pointer, touch, lift, scroll)",
              false;
     std::string word;
     while (ls >> word) line.args.push_back(word);
@@ -97,13 +103,12 @@ bool Script::parse(const std::string& text, const std::string& file, std::string
     if (line.args.size() < need) return *error = where() + "\"" + line.verb + "\" needs more arguments", false;
     for (size_t i = 0; i < numbers && i < line.args.size(); ++i)
       if (!isNumber(line.args[i]))
-        return *error = where() + "\"" + line.verb + "\" takes numbers, not \"" + line.args[i] + "\"", false;
+        return *error = where() + "\"" + line.verb + "\" takes numbers of at most 1e6, not " + InputFile::quoted(line.args[i]), false;
     if (line.verb == "axis") {
-      try {
-        std::stod(line.args[1]);
-      } catch (...) {
-        return *error = where() + "axis value \"" + line.args[1] + "\" is not a number", false;
-      }
+      double value = 0;
+      if (!readNumber(line.args[1], &value))
+        return *error = where() + "axis value " + InputFile::quoted(line.args[1]) + " is not a number", false;
+      line.axisValue = static_cast<float>(std::clamp(value, -1.0, 1.0));  // an axis reads -1..1
     }
     if (line.args.size() > 1) {
       std::string all = raw.substr(raw.find(line.verb) + line.verb.size());
@@ -141,10 +146,10 @@ void Script::runInputs(double now, Engine& engine) {
   for (int id : std::exchange(tapping_, {}))
     fingers.erase(std::remove_if(fingers.begin(), fingers.end(), [id](auto& f) { return f.id == id; }), fingers.end());
   runGlides(now, engine);
-  for (size_t i = 0; i < lines_.size(); ++i) {
+  for (size_t i = nextInput_; i < lines_.size(); ++i) {  // lines before nextInput_ have run
     const Line& l = lines_[i];
     if (l.time > now + kEpsilon) break;
-    if (i < nextInput_ || isCheck(l)) continue;
+    if (isCheck(l)) continue;
     if (l.verb == "call")
       engine.post([this, i, &engine] { act(lines_[i], engine); },  // inside the frame, after the HUD's presses
                   l.verb + " " + l.args[0] + (l.rest.empty() ? "" : " " + l.rest));
@@ -231,7 +236,7 @@ void Script::act(const Line& l, Engine& engine) {
     }
   } else if (l.verb == "axis") {
     if (!scene.controls().defines(name)) fail(l, "no virtual axis named \"" + name + "\"");
-    scene.controls().setScriptAxis(name, std::stof(l.args[1]));
+    scene.controls().setScriptAxis(name, l.axisValue);
   } else if (l.verb == "click") {
     // A finger's tap at the button's centre: down in this frame, up in the next, through
     // the input capture, the HUD and its hit test, as a player's finger goes.

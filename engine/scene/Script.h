@@ -32,6 +32,7 @@ class Engine;
 
 class Script {
  public:
+  static constexpr double kMaxSeconds = 24 * 3600;  // latest line time: a run always ends
   bool parse(const std::string& text, const std::string& file, std::string* error);
   bool loadFile(const std::string& path, std::string* error);
 
@@ -55,6 +56,7 @@ class Script {
     std::vector<std::string> args;
     std::string rest;  // everything after the verb's first argument
     int number;
+    float axisValue;   // "axis": the value, clamped to -1..1
   };
   // A pointer or finger moving in a straight line over a time span (seconds).
   struct Glide {

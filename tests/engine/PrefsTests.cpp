@@ -41,7 +41,9 @@ TEST(Prefs, KeepValuesAcrossRunsAndWipesThemAll) {
 }
 
 TEST(Prefs, ADamagedFileIsMovedAsideWithOneWarning) {
-  for (const char* damage : {"{\"CurrentLvlMaxKey\": 3", "\x01\x02garbage", "{\"CurrentLvlMaxKey\": \"three\"}", "[]"}) {
+  for (const char* damage : {"{\"CurrentLvlMaxKey\": 3", "\x01\x02garbage", "{\"CurrentLvlMaxKey\": \"three\"}", "[]",
+                             "{\"CurrentLvlMaxKey\": 4294967298}", "{\"CurrentLvlMaxKey\": -2147483649}",
+                             "{\"CurrentLvlMaxKey\": 1e400}", "{\"CurrentLvlMaxKey\": [[[[[[[[1]]]]]]]]}"}) {
     std::string file = freshDir("halvaro_prefs_b") + "/prefs.json";
     std::ofstream(file) << damage;
     std::vector<std::string> warnings;
@@ -66,17 +68,32 @@ TEST(Prefs, AFailedSaveIsReportedAndKeepsTheOldFile) {
   // A folder where the temporary file must go makes the save fail.
   fs::create_directories(file + ".tmp");
   std::ofstream(file + ".tmp/keep") << "x";
-  std::vector<std::string> errors;
+  std::vector<std::string> warnings;
   auto old = Log::setSink([&](LogLevel l, const std::string& m) {
-    if (l == LogLevel::Error) errors.push_back(m);
+    if (l >= LogLevel::Warning) warnings.push_back(m);
   });
   Prefs p(file);
   p.setInt("CurrentLvlMaxKey", 5);
-  Log::setSink(old);
+  p.setInt("CurrentLvlMaxKey", 6);
   EXPECT_FALSE(p.save());
-  EXPECT_FALSE(errors.empty());
+  Log::setSink(old);
+  ASSERT_EQ(warnings.size(), 1u) << "one warning for a disk that keeps refusing";
+  EXPECT_NE(warnings[0].find(file), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("Is a directory"), std::string::npos) << "says why: " << warnings[0];
+  EXPECT_EQ(p.getInt("CurrentLvlMaxKey"), 6) << "the game goes on with what it has";
   fs::remove_all(file + ".tmp");
   EXPECT_EQ(Prefs(file).getInt("CurrentLvlMaxKey"), 2) << "the stored value survives a failed save";
+}
+
+TEST(Prefs, EachDamagedFileKeepsItsOwnCopy) {
+  std::string file = freshDir("halvaro_prefs_d") + "/prefs.json";
+  for (const char* damage : {"first", "second", "third"}) {
+    std::ofstream(file) << damage;
+    Prefs p(file);
+  }
+  EXPECT_EQ(slurp(file + ".corrupt"), "first");
+  EXPECT_EQ(slurp(file + ".corrupt.1"), "second");
+  EXPECT_EQ(slurp(file + ".corrupt.2"), "third");
 }
 
 }  // namespace halvaro::test

@@ -26,6 +26,16 @@ refuse)
   [ $rc -ne 0 ] || fail "--scene ../x exited 0"
   [[ $out == *refused* ]] || fail "no refusal: $out"
   out=$("$bin" --frobnicate 2>&1); [ $? -ne 0 ] || fail "an unknown option exited 0"
+  # Run lengths and frame times that would never end or convert to nonsense.
+  for args in "--seconds inf" "--seconds nan" "--seconds 1e300" "--frames 1e30" "--frames 2.5" "--dt nan" \
+              "--dt 0" "--dt 1e-300" "--seconds -1"; do
+    out=$(timeout 10 "$bin" --headless --scene Sandbox $args 2>&1); rc=$?
+    [ $rc -eq 1 ] || fail "$args exited $rc: $out"
+    [[ $out == *"${args%% *}"* ]] || fail "$args: the message does not name the option: $out"
+  done
+  out=$("$bin" --headless --scene "" 2>&1); rc=$?
+  [ $rc -eq 1 ] || fail "--scene \"\" exited $rc: $out"
+  [[ $out == *"--scene needs a scene name"* ]] || fail "--scene \"\": $out"
   "$bin" --help | grep -q -- "--script" || fail "--help lacks --script"
   ;;
 script)

@@ -1,4 +1,5 @@
 // Level progress in the stored settings and the level menu that shows it.
+#include <climits>
 #include <filesystem>
 
 #include "missions/LevelsManagment.h"
@@ -30,14 +31,23 @@ TEST(LevelsManagment, TheLevelMenuShowsWhatIsStored) {
   struct Case {
     int stored;
     const char* expected;
+    int level;  // CurrentLvlMax as read
   };
-  for (Case c : {Case{0, "ULLLL"}, Case{2, "UUULL"}, Case{4, "UUUUU"}, Case{99, "UUUUU"}, Case{-1, "LLLLL"}}) {
+  // A negative value (a damaged or hand-edited store) reads as 0, with a warning.
+  for (Case c : {Case{0, "ULLLL", 0}, Case{2, "UUULL", 2}, Case{4, "UUUUU", 4}, Case{99, "UUUUU", 99},
+                 Case{-1, "ULLLL", 0}, Case{INT_MIN, "ULLLL", 0}}) {
     GameTestContext game;
     game.engine->prefs().setInt(kKey, c.stored);
+    std::vector<std::string> warnings;
+    auto old = Log::setSink([&](LogLevel l, const std::string& m) {
+      if (l == LogLevel::Warning && m.find(kKey) != std::string::npos) warnings.push_back(m);
+    });
     game.loadScene("MenuNiveles");
     game.step();
+    Log::setSink(old);
     EXPECT_EQ(look(game), c.expected) << "stored " << c.stored;
-    EXPECT_EQ(game.first<LevelsManagment>()->CurrentLvlMax, c.stored) << "not clamped";
+    EXPECT_EQ(game.first<LevelsManagment>()->CurrentLvlMax, c.level) << "stored " << c.stored;
+    EXPECT_EQ(warnings.size(), c.stored < 0 ? 1u : 0u) << "stored " << c.stored;
   }
 }
 

@@ -152,6 +152,14 @@ TEST(PhysicsComponents, BadPhysicsDataIsRefusedNamingFileObjectAndField) {
       {"a value only the simulation sets",
        sceneWith(R"({ "name": "Wheel", "components": [ { "type": "WheelCollider", "isGrounded": true } ] })"),
        {"Wheel", "WheelCollider", "isGrounded", "simulation"}},
+      // Beyond float range: once read as infinity, which passed the "> 0" check.
+      {"a mass no float holds", sceneWith(R"({ "name": "Crate", "components": [ { "type": "PhysicsBody", "mass": 1e39 } ] })"),
+       {"Crate", "PhysicsBody", "mass", "float range"}},
+      {"a spring no float holds",
+       sceneWith(R"({ "name": "Wheel", "components": [ { "type": "WheelCollider", "suspensionSpring": { "spring": 1e39 } } ] })"),
+       {"Wheel", "suspensionSpring", "spring", "float range"}},
+      {"a gravity no float holds", sceneWith(R"({ "name": "A" })", R"({ "gravity": [0, -1e39, 0] })"),
+       {"test.json", "gravity"}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

@@ -45,7 +45,7 @@ TEST(GameSettings, AcceptsEachValueInItsForm) {
 TEST(GameSettings, RefusesValuesInTheWrongForm) {
   struct Case {
     const char* field;
-    const char* value;  // JSON; "" leaves the field out
+    std::string value;  // JSON; "" leaves the field out
   };
   const Case cases[] = {
       {"applicationId", R"("halvaro")"},              // one part only
@@ -73,6 +73,7 @@ TEST(GameSettings, RefusesValuesInTheWrongForm) {
       {"testDeviceId", R"("0123456789ABCDEF0123456789ABCDEG")"},
       {"testDeviceId", R"(12345)"},                                  // not a string
       {"contactEmail", ""},                                          // missing
+      {"applicationId", "\"com." + std::string(150, 'a') + "\""},  // longer than any store takes
   };
   for (const Case& c : cases) {
     GameSettings s;
@@ -89,10 +90,20 @@ TEST(GameSettings, RefusesUnknownFieldsAndBrokenFiles) {
   std::string err;
   EXPECT_FALSE(GameSettings::parse(with("contactMail", R"("x@y.example")"), "s.json", &s, &err));
   EXPECT_NE(err.find("unknown field \"contactMail\""), std::string::npos) << err;
-  EXPECT_FALSE(GameSettings::parse("{ \"applicationId\": ", "s.json", &s, &err));
-  EXPECT_NE(err.find("s.json"), std::string::npos) << err;
+  EXPECT_FALSE(GameSettings::parse("{\n  \"applicationId\": ,\n}", "s.json", &s, &err));
+  EXPECT_NE(err.find("s.json: not valid JSON at line 2, column 20"), std::string::npos) << err;
   EXPECT_FALSE(GameSettings::load("/nonexistent/settings.json", &s, &err));
   EXPECT_NE(err.find("/nonexistent/settings.json"), std::string::npos) << err;
+}
+
+TEST(GameSettings, ARefusedValueIsEchoedEscapedAndShort) {
+  GameSettings s;
+  std::string err;
+  std::string huge(10 << 20, 'x');
+  ASSERT_FALSE(GameSettings::parse(with("contactEmail", "\"\\u001b[2J" + huge + "\""), "s.json", &s, &err));
+  EXPECT_LT(err.size(), 400u) << "a 10 MB value is not echoed whole";
+  EXPECT_NE(err.find("\"\\x1b[2Jxxx"), std::string::npos) << "control characters are escaped: " << err.substr(0, 200);
+  EXPECT_NE(err.find(std::to_string(huge.size() + 4) + " bytes"), std::string::npos) << err.substr(0, 200);
 }
 
 }  // namespace
