@@ -23,6 +23,9 @@ std::string optionsHelp() {
   --hash              print one hash of the whole scene state at the end
   --print-buttons     print each button a finger can press at the end, with its centre in
                       pixels from the top-left (what window tests click)
+  --random-input SEED headless: random touches, clicks, keys and sticks every frame (soak
+                      runs); checks each second that every object's position is finite
+                      and reports the peak memory at 60 s of run time and at the end
   --print EXPR        print EXPR = VALUE at the end (repeatable), e.g.
                       --print MenuSceneSym.canvasCompact.enabled
                       --print Level/Truck:ZKTTruckController.speedTruck.text
@@ -95,6 +98,11 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
     } else if (a == "--dt") {
       if (!number(&o->dt, 0, 1)) return false;
       if (o->dt < Options::kMinDt) return *error = "--dt: the frame time is between 0.0001 and 1 second", false;
+    } else if (a == "--random-input") {
+      if (!number(&d, 0, 9007199254740992.0)) return false;
+      if (d != static_cast<double>(static_cast<long long>(d)))
+        return *error = "--random-input: the seed is a whole number", false;
+      o->randomInput = static_cast<long long>(d);
     } else if (a == "--size") {
       if (!value(&text)) return false;
       int w = 0, h = 0;

@@ -1,15 +1,20 @@
 // The game binary: options, the engine, the first scene, and the run, headless with
 // a fixed frame time or in a window.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "app/GameComponents.h"
 #include "app/Options.h"
 #include "app/RunRecorder.h"
 #include "common/GameServices.h"
 #include "engine/scene/ClassInfo.h"
+#include "engine/input/RandomInput.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Inspector.h"
@@ -61,6 +66,21 @@ bool writeScreenshot(RenderHost& host, const Options& opt) {
   return false;
 }
 
+// Soak checks: every object's position finite; "" when so, else the first that is not.
+std::string nonFinitePosition(Scene& scene) {
+  for (Object* o : scene.allObjects()) {
+    Vec3 p = o->position();
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return o->path();
+  }
+  return "";
+}
+
+long peakMemoryKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
 int runHeadless(Engine& engine, RenderHost& host, const Options& opt) {
   Script script;
   std::string err;
@@ -75,18 +95,31 @@ int runHeadless(Engine& engine, RenderHost& host, const Options& opt) {
     frames = static_cast<long>(seconds / opt.dt + 0.5);
   }
   bool shot = false;
+  std::unique_ptr<RandomInput> random;
+  if (opt.randomInput >= 0) random = std::make_unique<RandomInput>(static_cast<uint64_t>(opt.randomInput));
+  const long framesPerSecond = std::max(1L, static_cast<long>(1 / opt.dt + 0.5));
   for (long k = 0; k < frames || (opt.frames < 0 && opt.seconds < 0 && !script.done()); ++k) {
     double t = k * opt.dt;
     bool last = k + 1 == frames && (opt.frames >= 0 || opt.seconds >= 0);
     if (last && !opt.screenshot.empty()) host.requestDraw();  // software drawing is slow: only what is kept
     host.beginFrame(engine);
+    if (random) random->apply(engine.input().raw());
     script.runInputs(t, engine);
     engine.runFrame(static_cast<float>(opt.dt));
     script.runChecks(t, engine, std::cout);
     if (last && !opt.screenshot.empty()) shot = writeScreenshot(host, opt);
     host.endFrame();
-    if (engine.platform().quitRequested()) break;
+    if (random && (k + 1) % framesPerSecond == 0) {
+      if (std::string bad = nonFinitePosition(*engine.scene()); !bad.empty()) {
+        std::cerr << "halvaro: at " << t << " s in scene " << engine.scene()->name() << ", object \"" << bad
+                  << "\" has a position that is not finite\n";
+        return 4;
+      }
+      if ((k + 1) == 60 * framesPerSecond) std::cout << "peak memory at 60 s: " << peakMemoryKb() << " kB\n";
+    }
+    if (engine.platform().quitRequested() && !random) break;  // random input goes on past a quit button
   }
+  if (random) std::cout << "peak memory at the end: " << peakMemoryKb() << " kB\n";
   if (!opt.screenshot.empty() && !shot) {  // a scripted run ends when its script does: one frame more, drawn
     host.requestDraw();
     host.beginFrame(engine);

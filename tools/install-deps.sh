@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libbullet-dev libglfw3-dev libegl-dev
   libgles-dev libimgui-dev libstb-dev libopenal-dev nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-dejavu-core
-  libegl-mesa0 libgl1-mesa-dri xdg-utils xdotool)
+  libegl-mesa0 libgl1-mesa-dri xdg-utils xdotool
+  clang libclang-rt-14-dev python3)  # clang: the sanitizer tree and the fuzz targets
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

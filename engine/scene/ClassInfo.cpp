@@ -5,6 +5,7 @@
 #include <limits>
 #include <cstdlib>
 
+#include "engine/platform/InputFile.h"
 #include "engine/scene/Scene.h"
 
 namespace halvaro {
@@ -111,7 +112,7 @@ Object* LoadContext::resolveObject(const Json& value, std::string* error) const 
   } else {
     o = scene.find(path);
   }
-  if (!o) *error = "no object at path \"" + path + "\"";
+  if (!o) *error = "no object at path " + InputFile::quoted(path);
   return o;
 }
 
@@ -121,7 +122,12 @@ Component* LoadContext::resolveComponent(const Json& value, const std::function<
   if (!o) return nullptr;
   std::string text = value.get<std::string>();
   int index = 0;
-  if (size_t hash = text.find('#'); hash != std::string::npos) index = std::atoi(text.c_str() + hash + 1);
+  if (size_t hash = text.find('#'); hash != std::string::npos) {
+    char* end = nullptr;
+    long n = std::strtol(text.c_str() + hash + 1, &end, 10);
+    if (*end || n < 0 || n > 1000) return *error = InputFile::quoted(text) + ": expected a component number 0..1000 after '#'", nullptr;
+    index = static_cast<int>(n);
+  }
   int seen = 0;
   for (auto& c : o->components())
     if (matches(*c) && seen++ == index) return c.get();
