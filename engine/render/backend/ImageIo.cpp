@@ -56,7 +56,8 @@ bool writeFastPng(const std::string& path, const ImageData& image) {
     if (y == 0) {
       std::memcpy(out + 1, in, row);
     } else {
-      for (size_t x = 0; x < row; ++x) out[1 + x] = static_cast<uint8_t>(in[x] - in[x - row]);
+      const uint8_t* above = in - row;
+      for (size_t x = 0; x < row; ++x) out[1 + x] = static_cast<uint8_t>(in[x] - above[x]);
     }
   }
   uLongf packedSize = compressBound(filtered.size());
