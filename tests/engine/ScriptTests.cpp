@@ -9,7 +9,8 @@ TEST(Script, RefusesTimesAndValuesThatWouldNeverEndOrPoisonTheSimulation) {
   // Each of these once ran forever, aborted or put NaN into the physics.
   for (const char* line : {"inf press freno", "nan press freno", "1e300 press freno", "-1 press freno",
                            "1e400 press freno", "0 axis OutBrazo nan", "0 axis OutBrazo inf", "0 axis OutBrazo 1e400",
-                           "0 axis OutBrazo 0.5x", "2x press freno"}) {
+                           "0 axis OutBrazo 0.5x", "2x press freno", "0 pointer nan 5", "0 touch 1 1e300 5",
+                           "0 touch 99999999999 1 1", "0 scroll inf"}) {
     Script s;
     std::string err;
     EXPECT_FALSE(s.parse(std::string("# header\n") + line + "\n", "s.txt", &err)) << line;
