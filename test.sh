@@ -13,7 +13,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DHALVARO_SANITIZE=ON >/dev/null
   cmake --build build-sanitize
-  cd build-sanitize && ctest --output-on-failure -j "$(nproc)" --timeout 600
+  cd build-sanitize && LD_PRELOAD="$gl_driver" ctest --output-on-failure -j "$(nproc)" --timeout 600
 else
   cmake -S . -B build -G Ninja >/dev/null
   cmake --build build
