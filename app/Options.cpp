@@ -86,8 +86,7 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
     else if (a == "--record") { if (!value(&o->record)) return false; }
     else if (a == "--replay") { if (!value(&o->replay)) return false; }
     else if (a == "--speed") {
-      if (!number(&o->speed)) return false;
-      if (o->speed < 0.125 || o->speed > 16) return *error = "--speed: the playback speed is between 0.125 and 16", false;
+      if (!number(&o->speed, 0.125, 16)) return false;
     }
     else if (a == "--print") { if (!value(&text)) return false; o->prints.push_back(text); }
     else if (a == "--seconds") { if (!number(&o->seconds, 0, Options::kMaxSeconds)) return false; }
