@@ -128,6 +128,10 @@ async function main() {
     step("a fresh browser has the second level locked", (await print(page, "LevelCanvas/Levels/Level2:Button.interactable")) === "false");
     await fingers.tap(page, "LevelCanvas/Levels/Level1");
     step("the level tile opens the level", !!(await until(page, () => Module.halvaroRect("Hud/SelectTruck"), null, 30000)));
+    if ((await print(page, "ObjectiveCard:active")) === "true") {  // the level's objective card, first
+      await fingers.tap(page, "ObjectiveCard/Box/Start");
+      step("Start closes the objective card", !!(await printIs(page, "ObjectiveCard:active", "false", 10000)));
+    }
     await fingers.tap(page, "ObjectiveCard/Box/Start");
     step("Start dismisses the objective card", !!(await printIs(page, "ObjectiveCard:active", "false", 5000)));
 

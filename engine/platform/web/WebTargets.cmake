@@ -14,10 +14,24 @@ target_link_options(halvaro-synth PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
 
 set(web_link -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
 
-# The fonts, cut to the characters the HUD bakes (FontLibrary's ranges) and ImGui's
-# default (Latin-1): the whole DejaVu Sans is ~0.7 MB a face.
+# The fonts, cut to the characters the HUD bakes (read from FontLibrary's ranges) and
+# ImGui's default (Latin-1): the whole DejaVu Sans is ~0.7 MB a face.
 set(font_dir /usr/share/fonts/truetype/dejavu)
-set(font_chars "U+0020-007E,U+00A0-00FF,U+2013-2014,U+2026,U+2190-2193,U+25B2,U+25B6,U+25BC,U+25C0,U+25CF,U+FFFD")
+file(STRINGS ${CMAKE_SOURCE_DIR}/engine/render/backend/FontLibrary.cpp font_ranges REGEX "kRanges\\[\\] = ")
+string(REGEX MATCHALL "{(0x[0-9A-Fa-f]+|[0-9]+), *[0-9]+}" font_pairs "${font_ranges}")
+if(NOT font_pairs)
+  message(FATAL_ERROR "no kRanges in engine/render/backend/FontLibrary.cpp: the web fonts cannot be cut")
+endif()
+set(font_chars "20-7e,a0-ff,fffd")
+foreach(pair ${font_pairs})
+  string(REGEX REPLACE "{(0x[0-9A-Fa-f]+|[0-9]+), *([0-9]+)}" "\\1;\\2" pair "${pair}")
+  list(GET pair 0 first)
+  list(GET pair 1 count)
+  math(EXPR last "${first} + ${count} - 1" OUTPUT_FORMAT HEXADECIMAL)
+  math(EXPR first "${first}" OUTPUT_FORMAT HEXADECIMAL)
+  string(APPEND font_chars ",${first}-${last}")
+endforeach()
+string(REPLACE "0x" "" font_chars "${font_chars}")
 set(fonts "")
 set(font_preloads "")
 foreach(face DejaVuSans DejaVuSans-Bold)
