@@ -174,7 +174,7 @@ async function main() {
     await fingers.tap(page, "Panels/WinPanel/Box/Next");
     step("Next unlocks the second level",
       !!(await printIs(page, "LevelCanvas/Levels/Level2:Button.interactable", "true", 30000)));
-    step("the progress is written to the browser's storage", !!(await until(page, () => Module.halvaroSyncs > 0, null, 10000)));
+    step("the progress is written to the browser's storage", !!(await until(page, () => Module.halvaroSyncs > 0 && Module.halvaroSynced, null, 10000)));
 
     // A reload: the progress is still there.
     await page.close();

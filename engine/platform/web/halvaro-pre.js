@@ -26,13 +26,15 @@
   // while one runs is written right after it.
   var syncing = false, again = false;
   Module["halvaroPersist"] = function () {
+    Module["halvaroSynced"] = false;
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (err) {
       if (err) console.warn("halvaro: stored progress could not be written: " + err);
       syncing = false;
+      if (again) { again = false; Module["halvaroPersist"](); return; }
       Module["halvaroSyncs"] = (Module["halvaroSyncs"] || 0) + 1;
-      if (again) { again = false; Module["halvaroPersist"](); }
+      Module["halvaroSynced"] = true;  // every save so far is written
     });
   };
 
