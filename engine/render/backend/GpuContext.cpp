@@ -12,6 +12,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace halvaro::render {
 
@@ -85,6 +86,8 @@ struct GpuContext::Impl {
   glm::ivec2 windowedPos{100, 100}, windowedSize{1280, 720};
   bool vsync = true;
   std::array<bool, GLFW_KEY_LAST + 1> keys{};
+  // Went down since the last poll: a tap shorter than a frame still counts for one frame.
+  std::array<bool, GLFW_KEY_LAST + 1> pressedSincePoll{};
   glm::vec2 scroll{0};
   std::vector<uint32_t> typed;
   WindowInput input;
@@ -210,8 +213,12 @@ std::unique_ptr<GpuContext> GpuContext::createWindow(const WindowSettings& s, st
   glfwMakeContextCurrent(w);
   glfwSwapInterval(s.vsync ? 1 : 0);
   glfwSetWindowUserPointer(w, impl.get());
+  // A click shorter than a frame (a slow one, such as a scene load) still reads as pressed once.
+  glfwSetInputMode(w, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);
   glfwSetKeyCallback(w, [](GLFWwindow* win, int key, int, int action, int) {
-    if (key >= 0 && key <= GLFW_KEY_LAST && action != GLFW_REPEAT) Impl::of(win)->keys[key] = action == GLFW_PRESS;
+    if (key < 0 || key > GLFW_KEY_LAST || action == GLFW_REPEAT) return;
+    Impl::of(win)->keys[key] = action == GLFW_PRESS;
+    if (action == GLFW_PRESS) Impl::of(win)->pressedSincePoll[key] = true;
   });
   glfwSetScrollCallback(w, [](GLFWwindow* win, double x, double y) {
     Impl::of(win)->scroll += glm::vec2(static_cast<float>(x), static_cast<float>(y));
@@ -298,7 +305,7 @@ void GpuContext::pollEvents() {
   WindowInput& in = m.input;
   in.keysHeld.clear();
   for (int k = 0; k <= GLFW_KEY_LAST; ++k)
-    if (m.keys[k]) {
+    if (m.keys[k] || std::exchange(m.pressedSincePoll[k], false)) {
       std::string n = keyName(k);
       if (!n.empty() && !in.held(n)) in.keysHeld.push_back(std::move(n));
     }
