@@ -25,6 +25,9 @@ cmake --build "$build/bullet-build" -j "${HALVARO_JOBS:-4}" \
 for dir in glm nlohmann stb; do
   ln -sfn "/usr/include/$dir" "$deps/include/$dir"
 done
+# The engine's CMake finds Bullet's and ImGui's headers through these two links.
+ln -sfn "${bullet_src%/}" "$deps/bullet-src"
+ln -sfn "${imgui_src%/}" "$deps/imgui-src"
 
 compile_lib() {  # name, flags..., -- sources...
   local name=$1; shift
