@@ -91,6 +91,16 @@ void UiInputRouter::route(Scene& scene, Input& input, bool guiWantsPointer) {
       }
 }
 
+namespace {
+// Each stick axis ignores the first 8% of its travel, so that a thumb pushed straight
+// ahead steers nothing; the rest is stretched back to the full -1..1.
+float deadZoned(float v) {
+  constexpr float kDeadZone = 0.08f;
+  const float a = std::abs(v);
+  return a <= kDeadZone ? 0.0f : std::copysign((a - kDeadZone) / (1 - kDeadZone), v);
+}
+}  // namespace
+
 void UiInputRouter::applyControls(Scene& scene) {
   VirtualControls& controls = scene.controls();
   std::map<const TouchControl*, ControlState> next;
@@ -106,6 +116,7 @@ void UiInputRouter::applyControls(Scene& scene) {
       glm::vec2 d = l / radius;
       if (glm::length(d) > 1) d = glm::normalize(d);
       s.deflection = d;
+      d = glm::vec2(deadZoned(d.x), deadZoned(d.y));
       s.held = true;
       if (!stick->horizontalAxis.empty() && controls.visible(stick->horizontalAxis)) {
         controls.setTouchAxis(stick->horizontalAxis, d.x);

@@ -161,8 +161,8 @@ TEST_F(UiInputRouterTest, StickDraggedGivesAxisValuesAndDirections) {
   frame({{0, {120, 280}}});
   frame({{0, {200, 200}}});  // up and to the right, past the rim
   frame({{0, {200, 200}}});  // the controls read the touch in the next capture
-  EXPECT_NEAR(controls().axis("HoriManejo"), 0.707f, 0.02f);
-  EXPECT_NEAR(controls().axis("VertiManejo"), 0.707f, 0.02f);
+  EXPECT_NEAR(controls().axis("HoriManejo"), 0.68f, 0.02f) << "0.707 less the dead zone, stretched";
+  EXPECT_NEAR(controls().axis("VertiManejo"), 0.68f, 0.02f);
   EXPECT_TRUE(controls().axisRight("HoriManejo"));
   EXPECT_TRUE(controls().axisUp("VertiManejo"));
   EXPECT_FALSE(controls().axisLeft("HoriManejo"));
@@ -170,10 +170,15 @@ TEST_F(UiInputRouterTest, StickDraggedGivesAxisValuesAndDirections) {
 
   frame({{0, {80, 280}}});  // half way to the left
   frame({{0, {80, 280}}});
-  EXPECT_NEAR(controls().axis("HoriManejo"), -0.5f, 0.02f);
+  EXPECT_NEAR(controls().axis("HoriManejo"), -0.457f, 0.02f);
   EXPECT_NEAR(controls().axis("VertiManejo"), 0.0f, 0.02f);
   EXPECT_TRUE(controls().axisLeft("HoriManejo"));
   EXPECT_FALSE(controls().axisUp("VertiManejo"));
+
+  frame({{0, {124, 200}}});  // straight up to the rim, a thumb's few pixels to the right
+  frame({{0, {124, 200}}});
+  EXPECT_EQ(controls().axis("HoriManejo"), 0) << "inside the dead zone";
+  EXPECT_NEAR(controls().axis("VertiManejo"), 1.0f, 0.01f);
 
   frame();
   frame();

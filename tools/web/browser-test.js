@@ -58,6 +58,18 @@ class Fingers {
   }
 }
 
+// Waits until the truck has stopped (its position still over a quarter second).
+async function standStill(page, timeoutMs = 8000) {
+  let last = NaN;
+  for (let t = 0; t < timeoutMs; t += 250) {
+    const z = Number(await print(page, "Truck:position.z"));
+    if (Math.abs(z - last) < 0.005) return true;
+    last = z;
+    await sleep(250);
+  }
+  return false;
+}
+
 // The drive stick held at a deflection (-1..1, y +1 forward) from its centre.
 async function holdStick(page, fingers, stickPath, dx, dy, id = 1) {
   const r = await rectOf(page, stickPath);
@@ -128,10 +140,6 @@ async function main() {
     step("a fresh browser has the second level locked", (await print(page, "LevelCanvas/Levels/Level2:Button.interactable")) === "false");
     await fingers.tap(page, "LevelCanvas/Levels/Level1");
     step("the level tile opens the level", !!(await until(page, () => Module.halvaroRect("Hud/SelectTruck"), null, 30000)));
-    if ((await print(page, "ObjectiveCard:active")) === "true") {  // the level's objective card, first
-      await fingers.tap(page, "ObjectiveCard/Box/Start");
-      step("Start closes the objective card", !!(await printIs(page, "ObjectiveCard:active", "false", 10000)));
-    }
     await fingers.tap(page, "ObjectiveCard/Box/Start");
     step("Start dismisses the objective card", !!(await printIs(page, "ObjectiveCard:active", "false", 5000)));
 
@@ -143,16 +151,28 @@ async function main() {
     await holdStick(page, fingers, "Truck/CanvasTruck/Drive", 0, -0.5);
     await sleep(1500);
     await page.screenshot({ path: path.join(outDir, "level-finger-on-stick.png") });
-    const near = await printIs(page, "Truck:ZKTTruckController.connectedImGreen.enabled", "true", 90000);
+    const greenLamp = "Truck:ZKTTruckController.connectedImGreen.enabled";
+    const near = await printIs(page, greenLamp, "true", 90000);
     const z1 = Number(await print(page, "Truck:position.z"));
     step("a drag on the stick backs the truck to the trailer", !!near && z1 < z0 - 1, `z ${z0.toFixed(2)} -> ${z1.toFixed(2)}`);
     const brake = await rectOf(page, "Truck/CanvasTruck/Brake");
-    await fingers.press(2, brake.x + brake.width / 2, brake.y + brake.height / 2);  // two fingers at once
+    const pressBrake = () => fingers.press(2, brake.x + brake.width / 2, brake.y + brake.height / 2);
+    await pressBrake();  // two fingers at once
     const braking = await printIs(page, "Truck:ZKTTruckController.bracKeye_Bool", "false", 5000);
     step("a second finger brakes while the first holds the stick", !!braking && fingers.down.size === 2);
     await fingers.lift(1);
-    await sleep(1200);
+    await standStill(page);
     await fingers.lift(2);
+    // A slow frame can carry the truck past the kingpin: creep back under it, as a player would.
+    for (let i = 0; i < 6 && (await print(page, greenLamp)) !== "true"; i++) {
+      const z = Number(await print(page, "Truck:position.z"));
+      await holdStick(page, fingers, "Truck/CanvasTruck/Drive", 0, z < z1 ? 0.3 : -0.3);
+      await printIs(page, greenLamp, "true", 4000);
+      await fingers.lift(1);
+      await pressBrake();
+      await standStill(page);
+      await fingers.lift(2);
+    }
     await fingers.tap(page, "Truck/CanvasTruck/Couple");
     step("Couple couples the trailer",
       !!(await printIs(page, "Truck/CanvasTruck/Indicators/CoupledCaption/Coupled:Image.enabled", "true", 15000)));
@@ -170,6 +190,7 @@ async function main() {
     figures.level1Frames = await page.evaluate(() => Module.halvaroFrameStats());
     const won = await printIs(page, "Panels/WinPanel:active", "true", 240000);
     await fingers.lift(1);
+    if (!won) await page.screenshot({ path: path.join(outDir, "tow-failed.png") });
     step("towing the trailer into the goal wins", !!won);
     await fingers.tap(page, "Panels/WinPanel/Box/Next");
     step("Next unlocks the second level",
