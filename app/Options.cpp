@@ -21,8 +21,8 @@ std::string optionsHelp() {
   --frames N          run N frames
   --dt SECONDS        headless: the frame time (default 0.0166667)
   --hash              print one hash of the whole scene state at the end
-  --print-buttons     print each button a finger can press at the end, with its centre in
-                      pixels from the top-left (what window tests click)
+  --print-buttons     print each button and on-screen control a finger can press at the end,
+                      with its centre in pixels from the top-left (what window tests click)
   --random-input SEED headless: random touches, clicks, keys and sticks every frame (soak
                       runs); checks each second that every object's position is finite
                       and reports the peak memory at 60 s of run time and at the end

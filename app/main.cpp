@@ -15,6 +15,7 @@
 #include "common/GameServices.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/input/RandomInput.h"
+#include "engine/input/TouchControl.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Inspector.h"
@@ -45,13 +46,18 @@ int printResults(Engine& engine, const Options& opt) {
   }
   if (opt.hash) std::printf("hash = %016" PRIx64 "\n", sceneHash(*engine.scene()));
   if (opt.printButtons) {
+    // What a finger can press, and what is shown but cannot be (covered, off screen).
     const float height = engine.input().screenSize().y;
-    for (Button* b : engine.scene()->findComponents<Button>()) {
+    auto list = [&](const char* kind, const Object& o) {
       Vec2 at;
       std::string why;
-      if (engine.aimAtButton(b->object(), &at, &why))
-        std::printf("button %s at %.0f %.0f\n", b->object().path().c_str(), at.x, height - at.y);
-    }
+      if (engine.aimAtButton(o, &at, &why))
+        std::printf("%s %s at %.0f %.0f\n", kind, o.path().c_str(), at.x, height - at.y);
+      else if (why.rfind("is covered", 0) == 0 || why.rfind("is hidden under", 0) == 0 || why == "is off the screen")
+        std::printf("%s %s %s\n", kind, o.path().c_str(), why.c_str());
+    };
+    for (Button* b : engine.scene()->findComponents<Button>()) list("button", b->object());
+    for (TouchControl* c : engine.scene()->findComponents<TouchControl>()) list("control", c->object());
   }
   return status;
 }

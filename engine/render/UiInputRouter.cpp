@@ -25,14 +25,21 @@ bool UiInputRouter::held(const Button* button) const {
 bool UiInputRouter::aim(Scene& scene, Vec2 screen, const Object& button, Vec2* at, std::string* whyNot) {
   const std::vector<UiItem> items = layoutUi(scene, screen);
   auto own = std::find_if(items.begin(), items.end(), [&](const UiItem& i) { return i.object == &button; });
-  if (own == items.end() || !own->button) return *whyNot = "is not shown", false;
-  if (!own->button->interactable) return *whyNot = "is greyed out (not interactable)", false;
+  if (own == items.end() || (!own->button && !own->control)) return *whyNot = "is not shown", false;
+  if (own->button && !own->button->interactable) return *whyNot = "is greyed out (not interactable)", false;
   const glm::vec2 c = own->rect.center();
   if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y) return *whyNot = "is off the screen", false;
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (!it->catchesPress || !it->contains(c)) continue;
-    if (it->pressButton == own->button) break;
+    if (it->object == own->object || (own->button && it->pressButton == own->button)) break;
     return *whyNot = "is covered by \"" + it->object->path() + "\"", false;
+  }
+  // Drawn over its centre by an element that is not part of it: a finger would reach
+  // it, but the player cannot see it.
+  for (auto it = items.rbegin(); it != items.rend() && &*it != &*own; ++it) {
+    if (!(it->image || it->text) || !it->contains(c)) continue;
+    if (it->object->isDescendantOf(own->object) || (own->button && it->pressButton == own->button)) continue;
+    return *whyNot = "is hidden under \"" + it->object->path() + "\"", false;
   }
   *at = {c.x, screen.y - c.y};
   return true;

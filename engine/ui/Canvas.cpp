@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "engine/scene/ClassInfo.h"
 
 namespace halvaro {
@@ -10,7 +12,12 @@ void Canvas::describe(ClassInfo<Canvas>& c) {
 }
 
 float canvasScale(const Canvas& canvas, Vec2 screenSize) {
-  return screenSize.y / (canvas.referenceSize.y > 0 ? canvas.referenceSize.y : 400.0f);
+  // The whole reference rectangle fits: by height on phones (2:1 and wider), by width on
+  // squarer screens (16:9 monitors, tablets), where scaling by height would overlap the
+  // top row's buttons.
+  const float byHeight = screenSize.y / (canvas.referenceSize.y > 0 ? canvas.referenceSize.y : 400.0f);
+  const float byWidth = screenSize.x / (canvas.referenceSize.x > 0 ? canvas.referenceSize.x : 800.0f);
+  return std::min(byHeight, byWidth);
 }
 
 bool onEnabledCanvas(const Object& object) {

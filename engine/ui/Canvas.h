@@ -11,7 +11,7 @@ class ClassInfo;
 
 class Canvas : public Component {
  public:
-  Vec2 referenceSize{800, 400};  // layout units; scaled to the screen by its height
+  Vec2 referenceSize{800, 400};  // layout units; scaled to fit the screen (see canvasScale)
   int sortOrder = 0;             // higher draws on top
   static void describe(ClassInfo<Canvas>& c);
 };

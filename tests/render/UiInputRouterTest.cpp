@@ -109,7 +109,13 @@ const char* kLabels = R"({ "objects": [
     { "name": "Hidden", "active": false, "components": [
       { "type": "RectTransform", "anchor": [0, 1], "pivot": [0, 1], "anchoredPosition": [640, -30], "size": [120, 60] },
       { "type": "Image" },
-      { "type": "Button", "onClick": [ { "target": "Counter", "component": "HitCounter", "operation": "Hit" } ] } ] } ] } ] })";
+      { "type": "Button", "onClick": [ { "target": "Counter", "component": "HitCounter", "operation": "Hit" } ] } ] },
+    { "name": "Underneath", "components": [
+      { "type": "RectTransform", "anchor": [0, 1], "pivot": [0, 1], "anchoredPosition": [40, -130], "size": [120, 60] },
+      { "type": "TouchButton", "buttonName": "freno" } ] },
+    { "name": "Clock", "components": [
+      { "type": "RectTransform", "anchor": [0, 1], "pivot": [0, 1], "anchoredPosition": [60, -140], "size": [90, 34] },
+      { "type": "Text", "text": "0:00.0" } ] } ] } ] })";
 
 TEST_F(UiInputRouterTest, PressesGoThroughLabelsToTheirButtonAndArePassedOnByMarkedIcons) {
   ASSERT_NO_FATAL_FAILURE(load(kLabels));
@@ -134,14 +140,14 @@ TEST_F(UiInputRouterTest, AButtonIsDrawnPressedOnlyWhileTheFingerIsOnIt) {
   EXPECT_FALSE(render().router().held(b));
 }
 
-TEST_F(UiInputRouterTest, AScriptAimsAtAButtonOnlyWhereAFingerCouldPressIt) {
+TEST_F(UiInputRouterTest, AScriptAimsAtAButtonOnlyWhereAFingerCouldPressAndThePlayerSeeIt) {
   ASSERT_NO_FATAL_FAILURE(load(kLabels));
   frame();  // the screen is known from the first frame on
   struct Case {
     const char* button;
     const char* why;  // "" when it can be pressed
   } cases[] = {{"Hud/Labelled", ""}, {"Hud/Iconed", ""}, {"Hud/Covered", "is covered by \"Hud/Blocker\""},
-               {"Hud/Hidden", "is not shown"}};
+               {"Hud/Hidden", "is not shown"}, {"Hud/Underneath", "is hidden under \"Hud/Clock\""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     Vec2 at;

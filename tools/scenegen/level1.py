@@ -157,9 +157,9 @@ def views():
 
 
 def view_button():
-    """Top right, beside the pause button: the next view (V, the gamepad's Back)."""
+    """At the right edge under the pause button and the load readout: the next view (V, the gamepad's Back)."""
     return {"name": "ViewButton", "components": [
-        {"type": "RectTransform", "anchor": [1, 1], "pivot": [1, 1], "anchoredPosition": [-134, -12], "size": [96, 52]},
+        {"type": "RectTransform", "anchor": [1, 1], "pivot": [1, 1], "anchoredPosition": [-16, -116], "size": [52, 52]},
         {"type": "TouchButton", "buttonName": "CambioVista", "label": "View"}]}
 
 

@@ -84,7 +84,7 @@ def objective_card(number):
         *rows, start])
     return {"name": CARD, "components": [{"type": "Canvas", "referenceSize": [800, 400], "sortOrder": 20},
                                          {"type": "PanelSwitch", "panel": CARD}],
-            "children": [image("Backdrop", [0.5, 0.5], [0, 0], [1400, 400], [0, 0, 0, 110], press=True), box]}
+            "children": [image("Backdrop", [0.5, 0.5], [0, 0], [2400, 1200], [0, 0, 0, 110], press=True), box]}
 
 
 def clock():
@@ -137,7 +137,7 @@ def frame(scene, number):
     hud, win = by_name["Hud"], child(by_name["Panels"], "WinPanel")
     hud["children"].append(clock())
     box = child(win, "Box")
-    box["components"][0]["size"] = [440, 300]
+    box["components"][0]["size"] = [500, 300]  # room for the three buttons of its bottom row
     for c in box["children"]:
         r = c["components"][0]
         if c["name"] == "Title":
