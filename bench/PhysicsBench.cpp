@@ -72,7 +72,7 @@ Vec3 cratePosition(int i) { return {55.0f + 2.5f * (i % 6), 0.5f + 1.05f * (i / 
 // Our layer
 
 struct OurLevel {
-  PhysicsWorld world;
+  halvaro::physics::PhysicsWorld world;
   struct Machine {
     BodyId body;
     std::vector<WheelId> wheels;
@@ -423,7 +423,7 @@ namespace {
 constexpr int kCrateSteps = 100;
 
 struct CratePile {
-  PhysicsWorld world;
+  halvaro::physics::PhysicsWorld world;
   explicit CratePile(int n) {
     BodyDef ground;
     ground.type = BodyType::Static;

@@ -32,9 +32,6 @@ void putPair(std::string* out, Vec2 v) {
   putFloat(out, v.y);
 }
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool sameBits(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
-
 bool sameFingers(const std::vector<RawInput::Finger>& a, const std::vector<RawInput::Finger>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)

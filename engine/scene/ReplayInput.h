@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +15,10 @@
 #include "engine/input/Input.h"
 
 namespace halvaro {
+
+// Bit for bit: a replay must reproduce the very same floats (and tells -0 from 0).
+inline bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool sameBits(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
 
 struct ReplayInput {
   float dt = 0;                              // the real frame time, seconds

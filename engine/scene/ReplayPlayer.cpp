@@ -13,7 +13,6 @@
 namespace halvaro {
 
 namespace {
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool fileDigest(const std::string& path, uint64_t* digest) {
   std::ifstream in(path, std::ios::binary);

@@ -4,18 +4,14 @@
 
 namespace halvaro::physics {
 
-namespace {
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-}  // namespace
-
 std::string validate(const BodyDef& b) {
-  if (!finite(b.pose.position)) return "pose.position must be finite";
+  if (!isFinite(b.pose.position)) return "pose.position must be finite";
   if (b.type != BodyType::Static && !(b.mass > 0)) return "mass must be > 0";
   if (!(b.drag >= 0)) return "drag must be >= 0";
   if (!(b.angularDrag >= 0)) return "angularDrag must be >= 0";
   if (!(b.friction >= 0)) return "friction must be >= 0";
   if (!(b.restitution >= 0 && b.restitution <= 1)) return "restitution must be 0..1";
-  if (b.centerOfMass && !finite(*b.centerOfMass)) return "centerOfMass must be finite";
+  if (b.centerOfMass && !isFinite(*b.centerOfMass)) return "centerOfMass must be finite";
   int concave = 0, solid = 0;
   for (size_t i = 0; i < b.shapes.size(); ++i) {
     const ShapeDef& s = b.shapes[i];

@@ -6,12 +6,10 @@ namespace halvaro::physics {
 
 namespace {
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 std::string validateCommon(BodyId body, const Vec3& anchor, const Vec3& connectedAnchor) {
   if (body.isNull()) return "body must be set";
-  if (!finite(anchor)) return "anchor must be finite";
-  if (!finite(connectedAnchor)) return "connectedAnchor must be finite";
+  if (!isFinite(anchor)) return "anchor must be finite";
+  if (!isFinite(connectedAnchor)) return "connectedAnchor must be finite";
   return "";
 }
 
@@ -34,7 +32,7 @@ std::string validate(const ConfigurableJointDef& j) {
 
 std::string validate(const HingeJointDef& j) {
   if (std::string e = validateCommon(j.body, j.anchor, j.connectedAnchor); !e.empty()) return e;
-  if (!finite(j.axis) || glm::length(j.axis) < 1e-6f) return "axis must be a non-zero vector";
+  if (!isFinite(j.axis) || glm::length(j.axis) < 1e-6f) return "axis must be a non-zero vector";
   if (!std::isfinite(j.motor.targetVelocity)) return "motor.targetVelocity must be finite";
   if (!(j.motor.force >= 0)) return "motor.force must be >= 0";
   return "";

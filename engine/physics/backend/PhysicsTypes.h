@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <compare>
 #include <cstdint>
 
@@ -17,6 +18,8 @@ namespace halvaro::physics {
 
 using Vec3 = glm::vec3;
 using Quat = glm::quat;
+
+inline bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // A position and rotation in world space (or in a parent's frame where a field says so).
 struct Pose {

@@ -6,8 +6,6 @@ namespace halvaro::physics {
 
 namespace {
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 ShapeDef withPose(ShapeType type, const Pose& localPose) {
   ShapeDef s;
   s.type = type;
@@ -69,11 +67,11 @@ ShapeDef ShapeDef::heightField(int columns, int rows, float cellSize, std::vecto
 
 std::string validate(const ShapeDef& s) {
   if (s.layer < 0 || s.layer >= kLayerCount) return "layer must be 0..31";
-  if (!finite(s.localPose.position)) return "localPose.position must be finite";
+  if (!isFinite(s.localPose.position)) return "localPose.position must be finite";
   if (s.isTrigger && s.isConcave()) return "isTrigger needs a convex shape (not a mesh or height field)";
   switch (s.type) {
     case ShapeType::Box:
-      if (!finite(s.halfExtents) || s.halfExtents.x <= 0 || s.halfExtents.y <= 0 || s.halfExtents.z <= 0)
+      if (!isFinite(s.halfExtents) || s.halfExtents.x <= 0 || s.halfExtents.y <= 0 || s.halfExtents.z <= 0)
         return "halfExtents must be > 0 on every axis";
       break;
     case ShapeType::Sphere:
@@ -87,7 +85,7 @@ std::string validate(const ShapeDef& s) {
     case ShapeType::ConvexHull:
       if (s.points.size() < 4) return "points must hold at least 4 points";
       for (const Vec3& p : s.points)
-        if (!finite(p)) return "points must be finite";
+        if (!isFinite(p)) return "points must be finite";
       break;
     case ShapeType::TriangleMesh:
       if (s.indices.empty() || s.indices.size() % 3 != 0) return "indices must hold 3 per triangle";

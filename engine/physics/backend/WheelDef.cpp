@@ -6,8 +6,6 @@ namespace halvaro::physics {
 
 namespace {
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 std::string validate(const FrictionCurve& c, const std::string& field) {
   if (!(c.extremumSlip > 0)) return field + ".extremumSlip must be > 0";
   if (!(c.asymptoteSlip > c.extremumSlip)) return field + ".asymptoteSlip must be > extremumSlip";
@@ -20,8 +18,8 @@ std::string validate(const FrictionCurve& c, const std::string& field) {
 
 std::string validate(const WheelDef& w) {
   if (w.body.isNull()) return "body must be set";
-  if (!finite(w.mount.position)) return "mount.position must be finite";
-  if (!finite(w.center)) return "center must be finite";
+  if (!isFinite(w.mount.position)) return "mount.position must be finite";
+  if (!isFinite(w.center)) return "center must be finite";
   if (!(w.radius > 0)) return "radius must be > 0";
   if (!(w.mass > 0)) return "mass must be > 0";
   if (!(w.suspensionDistance >= 0)) return "suspensionDistance must be >= 0";

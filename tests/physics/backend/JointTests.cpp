@@ -8,7 +8,6 @@
 namespace halvaro::physics::test {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 const Vec3 kPivot{0, 20, 0};
 
 // A hook-like rope: linear Y limited to `length`, X and Z locked, free to swing about

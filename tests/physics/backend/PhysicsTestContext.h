@@ -10,6 +10,8 @@
 
 namespace halvaro::physics::test {
 
+constexpr float kPi = 3.14159265358979f;
+
 // A 12 t three-axle truck: axle 1 at the front steers, axles 2 and 3 are a tandem.
 struct TruckLayout {
   float mass = 12000.0f;                         // kg

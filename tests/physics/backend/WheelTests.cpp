@@ -8,8 +8,6 @@
 namespace halvaro::physics::test {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 float forwardSpeed(const PhysicsWorld& w, const TestVehicle& v) {
   return glm::dot(w.velocity(v.body), w.pose(v.body).rotation * Vec3(0, 0, 1));
 }
