@@ -11,8 +11,8 @@
 //   BM_StartToFirstFrame   process start to the first drawn frame of "Level1", with
 //                          Mesa's shader cache off
 //
-// The truck is chosen, backs under the trailer, couples and tows it down the road (the
-// first half of tests/vehicles/level1_win.txt); the level is loaded again before the
+// The truck is chosen, backs under the trailer, couples and tows it down the road (as
+// tests/levels/no_win_empty_trailer.txt does); the level is loaded again before the
 // truck leaves the road.
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,11 @@
 #include "missions/StepGuide.h"
 
+#include <cmath>
+
 #include "engine/physics/Physics.h"
 #include "engine/scene/ClassInfo.h"
 #include "hoist/Cargo.h"
+#include "outriggers/ZKTCompactSupport.h"
 #include "scene/MachineComponents.h"
 #include "scene/MenuSceneSym.h"
 #include "vehicles/ZKTTrailer.h"
@@ -44,7 +47,10 @@ int StepGuide::currentStep() const {
   if (released) return 4;
   if (!carrier) return 0;
   if (!crane->onCraneCom_Bool) return 1;
-  bool set = !support->block_FL && !support->block_FR && !support->block_BL && !support->block_BR;
+  // Set: every pad under its jack and every jack down to its end (within 5 cm).
+  bool set = true;
+  for (const ZKTCompactSupport::Corner& c : support->corners())
+    set = set && c.pad->parent() == c.underJack.get() && std::abs(c.jack->localPosition().y - c.maxJack) < 0.05f;
   return set ? 3 : 2;
 }
 

@@ -7,7 +7,7 @@ game=$1 here=$2
 command -v xvfb-run >/dev/null || { echo "xvfb-run missing"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-a=$("$game" --headless --scene Level1 --script "$here/../vehicles/level1_win.txt" --record "$work/r.rpl" --hash \
+a=$("$game" --headless --scene Level1 --script "$here/../levels/level1_win.txt" --record "$work/r.rpl" --hash \
       --data-dir "$work/d1" 2>/dev/null | grep '^hash = ') || { echo "the recorded run failed"; exit 1; }
 b=$(timeout 120 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --replay "$work/r.rpl" --speed 4 --hash \
       --data-dir "$work/d2" 2>"$work/err" | grep '^hash = ')

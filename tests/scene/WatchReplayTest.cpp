@@ -26,8 +26,8 @@ struct WonLevel {
   WonLevel() {
     game.loadScene("Level1");
     recorder.begin(*game.engine);
-    std::string err, text = "24.2 click Panels/WinPanel/Box/Watch\n";
-    std::ifstream in((std::filesystem::path(gameScenesDir()).parent_path() / "tests/vehicles/level1_win.txt").string());
+    std::string err, text = "158.2 click Panels/WinPanel/Box/Watch\n";
+    std::ifstream in((std::filesystem::path(gameScenesDir()).parent_path() / "tests/levels/level1_win.txt").string());
     for (std::string line; std::getline(in, line);)  // the win, without its Next
       if (line.find("Box/Next") == std::string::npos && line.find("Level2") == std::string::npos) text += line + "\n";
     EXPECT_TRUE(script.parse(text, "win", &err)) << err;
@@ -68,7 +68,9 @@ TEST(WatchReplayTest, WatchingAtAnySpeedOrLeavingComesBackToTheWinPanelAsItWas) 
     }
     EXPECT_EQ(sceneHash(won.game.scene()), before) << "speed " << c.speed << ", leave after " << c.leaveAfter;
     EXPECT_TRUE(won.winPanelShown());
-    if (c.leaveAfter < 0) EXPECT_NEAR(shown, 1480 / c.speed, 1480 / c.speed * 0.1 + 3) << "frames shown at " << c.speed << "x";
+    const double recorded = won.frame;  // the whole run, at one display frame a step
+    if (c.leaveAfter < 0)
+      EXPECT_NEAR(shown, recorded / c.speed, recorded / c.speed * 0.1 + 3) << "frames shown at " << c.speed << "x";
     EXPECT_EQ(won.game.engine->prefs().getInt("CurrentLvlMaxKey", -1), -1) << "nothing stored by the playback";
     EXPECT_EQ(won.game.engine->inputTap(), &won.recorder) << "the run's recording goes on";
   }

@@ -19,7 +19,7 @@ ln -s "$root/scenes/prefabs" "$work/scenes/prefabs"
 run() { "$game" --headless --scenes "$work/scenes" "$@" 2>&1; }
 
 # Recorded, then played back in another process: the same hash.
-a=$(run --scene Level1 --script "$root/tests/vehicles/level1_win.txt" --record "$work/r.rpl" --hash --data-dir "$work/d1") ||
+a=$(run --scene Level1 --script "$root/tests/levels/level1_win.txt" --record "$work/r.rpl" --hash --data-dir "$work/d1") ||
   fail "the recorded run exited $?: $a"
 b=$(run --replay "$work/r.rpl" --hash --data-dir "$work/d2") || fail "the playback exited $?: $b"
 [ -n "$(hash_of "$a")" ] && [ "$(hash_of "$a")" = "$(hash_of "$b")" ] || fail "hashes differ: $(hash_of "$a") vs $(hash_of "$b")"

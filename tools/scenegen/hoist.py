@@ -281,9 +281,36 @@ def without_loads(scene):
     return scene
 
 
+# The goal marker's height over the ground (metres): about where a load's top stands on
+# the trailer bed. The goal radius around it, by level: wide enough for every load on the
+# bed while the trailer stands in the goal.
+GOAL_HEIGHT = 2.6
+GOAL_RADIUS = {1: 4.0, 2: 4.0, 3: 4.0, 4: 5.0, 5: 5.5}
+PANEL_WIN = "Panels/WinPanel"
+
+
+def goal_checks(loads, radius):
+    """The win needs every load within the goal radius. Each load's check shows the next
+    load's check (an inactive child at that load's origin) once it is in; the last one
+    shows the win panel. A shown check stays shown, so the order of arrival is free."""
+    for i, lo in enumerate(loads):
+        last = i == len(loads) - 1
+        target = PANEL_WIN if last else loads[i + 1]["name"] + "/GoalCheck"
+        check = {"type": "ControlCargaMeta", "PanelWin": target, "meta": "Meta/GoalMarker",
+                 "DistanceObjective": radius}
+        if i == 0:
+            lo["components"].append(check)
+        else:
+            lo["children"].append({"name": "GoalCheck", "active": False, "components": [check]})
+    return loads
+
+
 def furnish(scene, number):
-    """Puts level `number`'s loads into the scene, in place of any it had."""
-    scene["objects"] = without_loads(scene)["objects"] + LEVEL_LOADS[number]()
+    """Puts level `number`'s loads and their goal checks into the scene, in place of any
+    it had."""
+    things = LEVEL_LOADS[number]()
+    goal_checks([t for t in things if t.get("tag") != "Platform"], GOAL_RADIUS[number])
+    scene["objects"] = without_loads(scene)["objects"] + things
     return scene
 
 

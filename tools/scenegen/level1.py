@@ -114,8 +114,8 @@ def goal_visual(meta):
 
 
 def machines(carrier_at, truck_at, trailer_at):
-    """The three machines. A machine alone never wins: the coupled trailer reaching the
-    goal marker does; each machine's crash sensor loses on an obstacle."""
+    """The three machines. No machine wins by arriving: the loads decide (see
+    hoist.furnish); each driven machine's crash sensor loses on an obstacle."""
     out = []
     for name, at in (("Carrier", carrier_at), ("Truck", truck_at), ("Trailer", trailer_at)):
         inst = {"prefab": name, "name": name, "position": at}
@@ -124,9 +124,6 @@ def machines(carrier_at, truck_at, trailer_at):
             inst["children"] = [{"name": "CrashSensor", "layer": LAYER_SENSOR, "components": [
                 {"type": "BoxCollider", "isTrigger": True, "center": center, "size": size},
                 {"type": "ControlVehiculoMeta", "PanelWin": PANEL_WIN, "PanelLost": PANEL_LOST, "Vehiculo": name}]}]
-        else:
-            inst["components"] = [{"type": "ControlCargaMeta", "PanelWin": PANEL_WIN, "meta": "Meta/GoalMarker",
-                                   "DistanceObjective": 4.0}]
         out.append(inst)
     return out
 
@@ -182,11 +179,12 @@ def level1():
             o["layer"] = LAYER_GOAL
             if not any(c["type"] == "MeshRenderer" for c in o["components"]):
                 goal_visual(o)
-            # The marker the trailer must reach, at the middle of the goal.
-            if not any(c["name"] == "GoalMarker" for c in o["children"]):
-                o["children"].append({"name": "GoalMarker", "position": [0, 0.5, 0], "children": [
-                    {"name": "Ring", "position": [0, -0.45, 0], "components": [
-                        {"type": "Decal", "shape": "ring", "size": [8, 8], "color": [60, 230, 90, 255]}]}]})
+            # The marker the loads must reach: the middle of the goal, at the height of a
+            # load's top on the trailer bed; its ring on the ground.
+            o["children"] = [c for c in o["children"] if c["name"] != "GoalMarker"]
+            o["children"].append({"name": "GoalMarker", "position": [0, hoist.GOAL_HEIGHT, 0], "children": [
+                {"name": "Ring", "position": [0, 0.05 - hoist.GOAL_HEIGHT, 0], "components": [
+                    {"type": "Decal", "shape": "ring", "size": [8, 8], "color": [60, 230, 90, 255]}]}]})
         if o["name"] == "Choque":
             o["position"][0] = 0  # on the carrier's way out of the yard: steer round it
         if o["name"] == "Choque" and not any(c["type"] == "MeshRenderer" for c in o["components"]):

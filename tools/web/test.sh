@@ -17,7 +17,7 @@ if [ ! -x build/halvaro ]; then
   cmake --build build --target halvaro
 fi
 same_hash() {
-  local tmp script=tests/vehicles/level1_win.txt native node
+  local tmp script=tests/levels/level1_win.txt native node
   tmp=$(mktemp -d)
   native=$(build/halvaro --headless --scene Level1 --script $script --data-dir "$tmp/native" --hash | grep '^hash')
   node=$(node --no-experimental-fetch "$out/halvaro-node.js" --headless --scene Level1 --script $script \
