@@ -8,14 +8,16 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh
+# Both trees build everything, every warning an error.
+checked="-DHALVARO_BUILD_TESTS=ON -DHALVARO_BUILD_BENCH=ON -DHALVARO_WERROR=ON"
 if [ "${1:-}" = "--sanitize" ]; then
   source tools/sanitizer-env.sh
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DHALVARO_SANITIZE=ON >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DHALVARO_SANITIZE=ON $checked >/dev/null
   cmake --build build-sanitize
   cd build-sanitize && LD_PRELOAD="$gl_driver" ctest --output-on-failure -j "$(nproc)" --timeout 600
 else
-  cmake -S . -B build -G Ninja >/dev/null
+  cmake -S . -B build -G Ninja $checked >/dev/null
   cmake --build build
   cd build && ctest --output-on-failure -j "$(nproc)"
 fi

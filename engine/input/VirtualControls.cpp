@@ -138,13 +138,13 @@ void VirtualControls::checkClashes(const std::vector<std::string>& live, const C
 }
 
 void VirtualControls::capture(const Input& input, const ControlBindings* bindings) {
-  std::vector<std::string> live;  // the names shown this frame
+  std::vector<std::string> shownNames;  // the names shown this frame
   for (auto& [name, a] : axes_)
-    if (a.visible && anyShown(a.owners)) live.push_back(name);
+    if (a.visible && anyShown(a.owners)) shownNames.push_back(name);
   for (auto& [name, b] : buttons_)
-    if (b.visible && anyShown(b.owners)) live.push_back(name);
-  if (bindings && live != lastLive_) checkClashes(live, *bindings);  // when what is shown changes
-  lastLive_ = live;
+    if (b.visible && anyShown(b.owners)) shownNames.push_back(name);
+  if (bindings && shownNames != lastLive_) checkClashes(shownNames, *bindings);  // when what is shown changes
+  lastLive_ = shownNames;
   for (auto& [name, a] : axes_) {
     float v = a.touch;
     bool live = a.visible && anyShown(a.owners);

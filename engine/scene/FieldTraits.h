@@ -29,7 +29,7 @@ struct FieldTarget {
 // so references resolve) and the component registry.
 class LoadContext {
  public:
-  LoadContext(Scene& scene, const ComponentRegistry& registry) : scene(scene), registry(registry) {}
+  LoadContext(Scene& sceneBuilt, const ComponentRegistry& components) : scene(sceneBuilt), registry(components) {}
   Scene& scene;
   const ComponentRegistry& registry;
   Object* relativeRoot = nullptr;  // what "./Child" paths start from (a prefab's root)

@@ -64,7 +64,9 @@ TEST_F(RigTest, ADragTurnsFromTheFourthFrameOfAHoldAndRunsOnAfterTheRelease) {
     button(0, false);
     game.step();
     const float afterRelease = yaw();
-    if (c.expectedYaw > 0) EXPECT_GT(afterRelease, c.expectedYaw) << "the turn runs on after the release";
+    if (c.expectedYaw > 0) {
+      EXPECT_GT(afterRelease, c.expectedYaw) << "the turn runs on after the release";
+    }
     game.simulate(4);
     EXPECT_NEAR(game.find<HoriPivot>("Pivot")->speed, 0, 1e-3) << "and dies away";
     EXPECT_EQ(game.find<HoriPivot>("Pivot")->holdTimer, 0) << "the release resets the hold";

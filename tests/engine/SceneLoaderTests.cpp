@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{deeplyNested(200000), {"nested deeper than", "line 1, column"}},
         // What the file holds is echoed with its control characters escaped.
         BadScene{"{ \"objects\": [ { \"name\": \"A\", \"col\\u0007our\": 1 } ] }", {"\"col\\x07our\""}}),
-    [](const ::testing::TestParamInfo<BadScene>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<BadScene>& param) { return "case" + std::to_string(param.index); });
 
 TEST(SceneLoader, RefusesSceneNamesThatAreNotPlainFileNames) {
   SceneTestContext t;

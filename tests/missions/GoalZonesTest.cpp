@@ -83,11 +83,15 @@ TEST(ControlVehiculoMeta, GoalObstacleOrNeither) {
     game.step();
     auto* check = game.find<ControlVehiculoMeta>("Truck");
     Ref<Object> truck = game.object("Truck");
-    game.inFrame([&] { check->onTriggerEnter(Collision{game.scene().roots()[c.other]}); });
+    Collision hit;
+    hit.other = game.scene().roots()[c.other];
+    game.inFrame([&] { check->onTriggerEnter(hit); });
     EXPECT_EQ(game.object("Win")->activeSelf(), c.wins);
     EXPECT_EQ(game.object("Lost")->activeSelf(), c.loses);
     EXPECT_EQ(truck.dangling(), c.loses) << "a loss destroys the vehicle's object at the end of the frame";
-    if (!c.loses) EXPECT_EQ(truck->getComponent<PhysicsBody>()->isKinematic, c.wins) << "a win stops the vehicle";
+    if (!c.loses) {
+      EXPECT_EQ(truck->getComponent<PhysicsBody>()->isKinematic, c.wins) << "a win stops the vehicle";
+    }
   }
 }
 

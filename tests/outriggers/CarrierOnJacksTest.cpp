@@ -66,7 +66,9 @@ TEST_F(CarrierOnJacks, FourJacksLiftItOffItsWheels) {
     EXPECT_EQ(wheelsOnTheGround(), 0);
     EXPECT_GT(lift, 0.3f);
     EXPECT_LT(std::abs(tilt - slope), 1.0f);
-    if (c.grade == 0) EXPECT_LT(tilt, 1.0f);
+    if (c.grade == 0) {
+      EXPECT_LT(tilt, 1.0f);
+    }
     // And it holds there, neither sliding down nor rocking.
     const Vec3 at = carrier().position();
     simulate(10.0f);

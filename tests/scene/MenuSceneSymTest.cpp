@@ -64,7 +64,7 @@ class MenuSceneSymTest : public ::testing::Test {
     }
     return -1;
   }
-  GameTestContext game{{.sound = true}};
+  GameTestContext game{{.sound = true, .prefsFile = ""}};
   MenuSceneSym* menu = nullptr;
 };
 

@@ -69,8 +69,9 @@ TEST(WatchReplayTest, WatchingAtAnySpeedOrLeavingComesBackToTheWinPanelAsItWas) 
     EXPECT_EQ(sceneHash(won.game.scene()), before) << "speed " << c.speed << ", leave after " << c.leaveAfter;
     EXPECT_TRUE(won.winPanelShown());
     const double recorded = won.frame;  // the whole run, at one display frame a step
-    if (c.leaveAfter < 0)
+    if (c.leaveAfter < 0) {
       EXPECT_NEAR(shown, recorded / c.speed, recorded / c.speed * 0.1 + 3) << "frames shown at " << c.speed << "x";
+    }
     EXPECT_EQ(won.game.engine->prefs().getInt("CurrentLvlMaxKey", -1), -1) << "nothing stored by the playback";
     EXPECT_EQ(won.game.engine->inputTap(), &won.recorder) << "the run's recording goes on";
   }

@@ -89,8 +89,8 @@ void AnalyticRay::test(const btCollisionObject& object) {
       int bestChild = -1;
       bool unsure = false;
       for (int i = 0; i < n && !unsure; ++i) {
-        const btBoxShape* box = asBox(compound->getChildShape(i));
-        const Outcome o = rayBox(from_, to_, frame * compound->getChildTransform(i), box->getHalfExtentsWithMargin(), &hit);
+        const btBoxShape* child = asBox(compound->getChildShape(i));
+        const Outcome o = rayBox(from_, to_, frame * compound->getChildTransform(i), child->getHalfExtentsWithMargin(), &hit);
         unsure = o == Outcome::Unsure;
         if (o == Outcome::Hit && (bestChild < 0 || hit.fraction < best.fraction)) best = hit, bestChild = i;
       }

@@ -300,18 +300,18 @@ void hud(Renderer& r, glm::ivec2 screen) {
   h.text({22 * s, 14 * s, 120 * s, 40 * s}, "37 km/h", big);
   const char* indicators[] = {"LUZ", "◀", "▶", "FRENO"};
   for (int i = 0; i < 4; ++i) {
-    const PixelRect r{160 * s + i * 54 * s, 14 * s, 46 * s, 40 * s};
-    h.roundedRect(r, 8 * s, i == 0 ? glm::vec4(72 / 255.f, 1, 76 / 255.f, 0.96f) : glm::vec4(1, 1, 1, 0.96f));
+    const PixelRect box{160 * s + i * 54 * s, 14 * s, 46 * s, 40 * s};
+    h.roundedRect(box, 8 * s, i == 0 ? glm::vec4(72 / 255.f, 1, 76 / 255.f, 0.96f) : glm::vec4(1, 1, 1, 0.96f));
     TextStyle t = small;
     t.color = {0.05f, 0.05f, 0.05f, 1};
     t.shadowColor = {0, 0, 0, 0};
     t.bold = true;
-    h.text(r, indicators[i], t);
+    h.text(box, indicators[i], t);
   }
   for (int i = 0; i < 2; ++i) {
-    const PixelRect r{screen.x - (170 + i * 100) * s, 10 * s, 90 * s, 48 * s};
-    h.roundedRect(r, 10 * s, {0.1f, 0.14f, 0.2f, 0.8f});
-    h.text(r, i == 0 ? "TRUCK" : "CRANE", small);
+    const PixelRect box{screen.x - (170 + i * 100) * s, 10 * s, 90 * s, 48 * s};
+    h.roundedRect(box, 10 * s, {0.1f, 0.14f, 0.2f, 0.8f});
+    h.text(box, i == 0 ? "TRUCK" : "CRANE", small);
   }
   h.roundedRect({screen.x - 64 * s, 10 * s, 54 * s, 48 * s}, 10 * s, {0.1f, 0.14f, 0.2f, 0.8f});
   h.rect({screen.x - 46 * s, 22 * s, 6 * s, 24 * s}, {1, 1, 1, 1});

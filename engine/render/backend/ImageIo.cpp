@@ -76,7 +76,7 @@ bool writeFastPng(const std::string& path, const ImageData& image) {
     uLong crc = crc32(0, head + 4, 4);
     if (n > 0) crc = crc32(crc, data, static_cast<uInt>(n));  // a null buffer would restart it
     bigEndian(static_cast<uint32_t>(crc), tail);
-    ok = ok && std::fwrite(head, 1, 8, file.get()) == 8 && std::fwrite(data, 1, n, file.get()) == n &&
+    ok = ok && std::fwrite(head, 1, 8, file.get()) == 8 && (n == 0 || std::fwrite(data, 1, n, file.get()) == n) &&
          std::fwrite(tail, 1, 4, file.get()) == 4;
   };
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};

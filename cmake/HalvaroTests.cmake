@@ -1,0 +1,44 @@
+# How a test folder adds its tests (tests/*/CMakeLists.txt).
+include(GoogleTest)
+
+# halvaro_gtest_folder(TARGET [SOURCES files...] [LINK libraries...] [LABELS labels...]
+#                      [ENVIRONMENT VAR=value...])
+# One GoogleTest binary of the folder's *.cpp (or of SOURCES), linked to the game (or to
+# LINK), each of its cases a CTest test with a time limit.
+function(halvaro_gtest_folder target)
+  cmake_parse_arguments(arg "" "" "SOURCES;LINK;LABELS;ENVIRONMENT" ${ARGN})
+  if(NOT arg_SOURCES)
+    file(GLOB arg_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  if(NOT arg_LINK)
+    set(arg_LINK halvaro_game)
+  endif()
+  add_executable(${target} ${arg_SOURCES})
+  target_link_libraries(${target} PRIVATE ${arg_LINK} GTest::gtest_main)
+  set(properties TIMEOUT 60)
+  if(arg_LABELS)
+    list(APPEND properties LABELS "${arg_LABELS}")
+  endif()
+  if(arg_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${arg_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+endfunction()
+
+# halvaro_script_test(NAME SCENE scene SCRIPT file [ARGS options...] [LABELS labels...]
+#                     [TIMEOUT seconds])
+# The game played headless on a scene by a script, with a data folder made empty for
+# this run alone (tests/fresh_data_dir.sh), so no run passes on what an earlier one stored.
+function(halvaro_script_test name)
+  cmake_parse_arguments(arg "" "SCENE;SCRIPT;TIMEOUT" "ARGS;LABELS" ${ARGN})
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 120)
+  endif()
+  add_test(NAME ${name}
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/fresh_data_dir.sh $<TARGET_FILE:halvaro>
+                   --headless --scene ${arg_SCENE} --script ${arg_SCRIPT} ${arg_ARGS})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+  if(arg_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}")
+  endif()
+endfunction()
