@@ -16,6 +16,7 @@
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
+#include "engine/base/Check.h"
 
 namespace halvaro {
 
@@ -58,7 +59,7 @@ std::string PhysicsWorld::configure(const nlohmann::json& section) {
       return "unknown key \"" + key + "\"";
     }
   }
-  assert(entries_.empty() && "configure: bodies exist already");
+  HALVARO_CHECK(entries_.empty(), "configure: bodies exist already");
   world_ = std::make_unique<physics::PhysicsWorld>(settings);
   return "";
 }

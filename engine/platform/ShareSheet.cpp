@@ -8,9 +8,9 @@
 #include <unistd.h>
 #endif
 
-#include <cassert>
 
 #include "engine/scene/Log.h"
+#include "engine/base/Check.h"
 
 extern char** environ;
 
@@ -97,7 +97,7 @@ ShareSheet::Handle ShareSheet::currentActivity() {
 
 void ShareSheet::call(Handle h, const std::string& method, const std::vector<std::string>& arguments) {
   PlatformObject* o = object(h);
-  assert(o && "a call on an object the platform never made");
+  HALVARO_CHECK(o, "a call on an object the platform never made");
   if (!o) return;
   calls_.push_back({o->name, method, arguments});
   if (o->className != kIntentClass) return;
@@ -110,7 +110,7 @@ void ShareSheet::call(Handle h, const std::string& method, const std::vector<std
 void ShareSheet::call(Handle h, const std::string& method, Handle argument) {
   PlatformObject* o = object(h);
   PlatformObject* arg = object(argument);
-  assert(o && arg && "a call on or with an object the platform never made");
+  HALVARO_CHECK(o && arg, "a call on or with an object the platform never made");
   if (!o || !arg) return;
   calls_.push_back({o->name, method, {arg->name}});
   if (o->className == kActivityClass && method == "startActivity" && arg->className == kIntentClass)

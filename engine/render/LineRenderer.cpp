@@ -1,9 +1,9 @@
 #include "engine/render/LineRenderer.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/scene/ClassInfo.h"
+#include "engine/base/Check.h"
 
 namespace halvaro {
 
@@ -13,7 +13,7 @@ void LineRenderer::setPositionCount(int count) {
 }
 
 void LineRenderer::setPosition(int index, const Vec3& p) {
-  assert(index >= 0 && index < positionCount() && "setPosition past positionCount");
+  HALVARO_CHECK(index >= 0 && index < positionCount(), "setPosition past positionCount");
   if (index < 0 || index >= positionCount()) return;
   positions[index] = p;
   if (static_cast<size_t>(index) < followed.size()) followed[index] = Ref<Object>();
@@ -29,7 +29,7 @@ void LineRenderer::setPositionsAt(const std::vector<Object*>& objects) {
   followed.resize(objects.size());
   tracks.resize(objects.size());
   for (size_t i = 0; i < objects.size(); ++i) {
-    assert(objects[i] && "setPositionsAt: every point needs its object");
+    HALVARO_CHECK(objects[i], "setPositionsAt: every point needs its object");
     positions[i] = objects[i]->position();
     if (followed[i].get() != objects[i]) tracks[i] = PoseTrack{};  // a new object: start afresh
     followed[i] = objects[i];

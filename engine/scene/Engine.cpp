@@ -1,10 +1,12 @@
 #include "engine/scene/Engine.h"
 
+#include <cmath>
 #include <utility>
 
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/Check.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/InputTap.h"
 #include "engine/scene/ReplayInput.h"
@@ -12,8 +14,17 @@
 
 namespace halvaro {
 
+std::string validate(const EngineSettings& s) {
+  // A step of 0 s would never use up the frame's time: the fixed-step loop would not end.
+  if (!(s.fixedDeltaTime > 0) || !std::isfinite(s.fixedDeltaTime)) return "fixedDeltaTime must be > 0 seconds";
+  if (!(s.maxFrameTime >= s.fixedDeltaTime) || !std::isfinite(s.maxFrameTime))
+    return "maxFrameTime must be at least fixedDeltaTime";
+  return "";
+}
+
 Engine::Engine(EngineSettings settings, const ComponentRegistry& registry)
     : settings_(std::move(settings)), registry_(registry) {
+  HALVARO_CHECK(validate(settings_).empty(), "Engine: invalid EngineSettings: " + validate(settings_));
   prefs_ = std::make_unique<Prefs>(settings_.prefsFile);
   platform_ = std::make_unique<Platform>();
   if (!settings_.bindingsFile.empty()) {

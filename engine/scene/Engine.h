@@ -25,6 +25,8 @@ struct EngineSettings {
   std::string prefsFile;         // "" keeps stored settings in memory
   std::string bindingsFile;      // keyboard and gamepad table; "" for none
 };
+// "" when an engine can run on the settings, else what is wrong ("fixedDeltaTime must be > 0").
+std::string validate(const EngineSettings& settings);
 
 class Engine {
  public:

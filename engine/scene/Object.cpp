@@ -1,11 +1,11 @@
 #include "engine/scene/Object.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
+#include "engine/base/Check.h"
 
 namespace halvaro {
 
@@ -14,7 +14,7 @@ Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move
 Object::~Object() { life_->alive = false; }
 
 void Object::setLayer(int layer) {
-  assert(layer >= 0 && layer < 32 && "layers are 0..31");
+  HALVARO_CHECK(layer >= 0 && layer < 32, "layers are 0..31");
   layer_ = layer;
 }
 
@@ -38,7 +38,7 @@ bool Object::isDescendantOf(const Object* ancestor) const {
 }
 
 void Object::setParent(Object* parent, bool keepWorldPose) {
-  assert(parent != this && !(parent && parent->isDescendantOf(this)) && "a parent cannot be its own descendant");
+  HALVARO_CHECK(parent != this && !(parent && parent->isDescendantOf(this)), "a parent cannot be its own descendant");
   if (parent == parent_) return;
   Vec3 worldPos = position();
   Quat worldRot = rotation();
@@ -100,7 +100,7 @@ void Object::setPose(const Vec3& worldPosition, const Quat& worldRotation) {
 
 Component* Object::addComponent(std::type_index type) {
   const ClassInfoBase* info = scene_->registry().find(type);
-  assert(info && "addComponent: the component class is not registered");
+  HALVARO_CHECK(info, "addComponent: the component class is not registered");
   components_.push_back(info->create());
   Component* c = components_.back().get();
   c->object_ = this;

@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <string>
 
 #include "SceneTestContext.h"
 
@@ -153,6 +155,31 @@ TEST(FrameLoop, OperationsAreCallableByNameWithTheRightArguments) {
   EXPECT_FALSE(a->call("Nope", nullptr, &err));
   EXPECT_NE(err.find("no operation \"Nope\""), std::string::npos);
   EXPECT_EQ(journal(), (std::vector<std::string>{"a.ping", "a.say hello"}));
+}
+
+TEST(FrameLoop, SettingsThatWouldStallOrBreakTheLoopAreRefusedAtCreation) {
+  struct Case {
+    float fixedDeltaTime, maxFrameTime;
+    const char* error;  // "" = accepted
+  } cases[] = {
+      {0.02f, 0.25f, ""},
+      {0.0f, 0.25f, "fixedDeltaTime must be > 0"},  // the step loop would never end
+      {-0.02f, 0.25f, "fixedDeltaTime must be > 0"},
+      {std::numeric_limits<float>::quiet_NaN(), 0.25f, "fixedDeltaTime must be > 0"},
+      {0.02f, 0.01f, "maxFrameTime must be at least fixedDeltaTime"},
+  };
+  for (const Case& c : cases) {
+    EngineSettings s;
+    s.fixedDeltaTime = c.fixedDeltaTime;
+    s.maxFrameTime = c.maxFrameTime;
+    const std::string error = validate(s);
+    EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error) << c.fixedDeltaTime << " " << c.maxFrameTime;
+    EXPECT_EQ(error.empty(), std::string(c.error).empty()) << error;
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EngineSettings zeroStep;
+  zeroStep.fixedDeltaTime = 0;
+  EXPECT_DEATH(SceneTestContext{zeroStep}, "invalid EngineSettings: fixedDeltaTime");
 }
 
 }  // namespace halvaro::test

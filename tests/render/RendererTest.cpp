@@ -181,5 +181,26 @@ TEST_F(RendererTest, PolylineAndDecalAreDrawnWhereTheyArePlaced) {
   EXPECT_LT(meanColor(img, int(centre.x), int(centre.y)).y, 180) << "a ring leaves its middle unpainted";
 }
 
+// Refused before any GPU work, so this needs no context.
+TEST(RendererSettingsCheck, SettingsARendererCannotUseAreRefusedWithTheFieldNamed) {
+  struct Case {
+    const char* field;
+    void (*spoil)(RendererSettings&);
+  } cases[] = {
+      {"shadowMapSize", [](RendererSettings& s) { s.shadowMapSize = 0; }},
+      {"shadowDistance", [](RendererSettings& s) { s.shadowDistance = -5; }},
+      {"exposure", [](RendererSettings& s) { s.exposure = 0; }},
+      {"font", [](RendererSettings& s) { s.font.clear(); }},
+  };
+  EXPECT_EQ(validate(RendererSettings{}), "");
+  for (const Case& c : cases) {
+    RendererSettings s;
+    c.spoil(s);
+    std::string error;
+    EXPECT_EQ(Renderer::create(s, &error), nullptr) << c.field;
+    EXPECT_NE(error.find(std::string("RendererSettings: ") + c.field), std::string::npos) << error;
+  }
+}
+
 }  // namespace
 }  // namespace halvaro::render::test

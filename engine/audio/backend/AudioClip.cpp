@@ -1,10 +1,10 @@
 #include "engine/audio/backend/AudioClip.h"
 
-#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include "engine/base/Check.h"
 
 namespace halvaro::audio {
 
@@ -64,9 +64,9 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int channel
 
 std::shared_ptr<const AudioClip> AudioClip::fromSamples(std::string name, std::vector<int16_t> samples, int channels,
                                                         int sampleRate) {
-  assert((channels == 1 || channels == 2) && "a clip is mono or stereo");
-  assert(sampleRate >= kMinRate && sampleRate <= kMaxRate && "sample rate out of range");
-  assert(!samples.empty() && samples.size() % channels == 0 && "samples must be whole frames");
+  HALVARO_CHECK((channels == 1 || channels == 2), "a clip is mono or stereo");
+  HALVARO_CHECK(sampleRate >= kMinRate && sampleRate <= kMaxRate, "sample rate out of range");
+  HALVARO_CHECK(!samples.empty() && samples.size() % channels == 0, "samples must be whole frames");
   return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), std::move(samples), channels, sampleRate));
 }
 

@@ -6,9 +6,9 @@
 #include <AL/alext.h>  // the loopback device, for tests (the browser's OpenAL has none)
 #endif
 
-#include <cassert>
 
 #include "engine/audio/backend/AudioClip.h"
+#include "engine/base/Check.h"
 
 namespace halvaro::audio {
 
@@ -26,7 +26,7 @@ std::string alcErrorText(ALCdevice* device) {
 }  // namespace
 
 AudioDevice::AudioDevice(const AudioDeviceSettings& settings) : settings_(settings) {
-  assert(settings.maxOneShotsPerSource >= 1);
+  HALVARO_CHECK(settings.maxOneShotsPerSource >= 1, "AudioDevice: maxOneShotsPerSource must be >= 1");
   using Output = AudioDeviceSettings::Output;
   if (settings.output == Output::None) {
     error_ = "sound switched off; running without sound";
@@ -39,8 +39,8 @@ AudioDevice::AudioDevice(const AudioDeviceSettings& settings) : settings_(settin
     error_ = "OpenAL loopback is not available in the browser; running without sound";
     return;
 #else
-    assert(settings.loopbackChannels == 1 || settings.loopbackChannels == 2);
-    assert(settings.loopbackRate >= 8000 && settings.loopbackRate <= 192000);
+    HALVARO_CHECK(settings.loopbackChannels == 1 || settings.loopbackChannels == 2, "AudioDevice: loopbackChannels must be 1 or 2");
+    HALVARO_CHECK(settings.loopbackRate >= 8000 && settings.loopbackRate <= 192000, "AudioDevice: settings.loopbackRate >= 8000 && settings.loopbackRate <= 192000");
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
       error_ = "OpenAL loopback (ALC_SOFT_loopback) is not available; running without sound";
       return;
@@ -98,7 +98,7 @@ AudioDevice::AudioDevice(const AudioDeviceSettings& settings) : settings_(settin
 }
 
 AudioDevice::~AudioDevice() {
-  assert(liveSources_ == 0 && "destroy every AudioSource before its AudioDevice");
+  HALVARO_CHECK(liveSources_ == 0, "destroy every AudioSource before its AudioDevice");
   if (!context_) return;
   makeCurrent();
   for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer.id);
@@ -126,8 +126,8 @@ void AudioDevice::setMasterVolume(float volume) {
 }
 
 void AudioDevice::render(float* interleaved, int frames) {
-  assert(loopback_ && context_ && "render() needs an open loopback device");
-  assert(frames >= 0);
+  HALVARO_CHECK(loopback_ && context_, "render() needs an open loopback device");
+  HALVARO_CHECK(frames >= 0, "render: frames must be >= 0");
   makeCurrent();
 #ifndef __EMSCRIPTEN__
   reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderSamples_)(dev(device_), interleaved, frames);

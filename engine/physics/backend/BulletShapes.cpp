@@ -3,10 +3,10 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "engine/physics/backend/BulletConvert.h"
+#include "engine/base/Check.h"
 
 namespace halvaro::physics {
 
@@ -19,7 +19,7 @@ constexpr float kHullMargin = 0.01f;
 }  // namespace
 
 BuiltShape buildShape(const ShapeDef& def) {
-  assert(validate(def).empty() && "buildShape: invalid ShapeDef");
+  HALVARO_CHECK(validate(def).empty(), "buildShape: invalid ShapeDef: " + validate(def));
   BuiltShape out;
   switch (def.type) {
     case ShapeType::Box: {
@@ -85,7 +85,7 @@ BuiltShape buildShape(const ShapeDef& def) {
 
 MassProperties massProperties(const std::vector<ShapeDef>& defs, const std::vector<BuiltShape>& built,
                               float mass, const std::optional<btVector3>& centerOfMass) {
-  assert(defs.size() == built.size());
+  HALVARO_CHECK(defs.size() == built.size(), "buildShapes: one built shape per ShapeDef");
   MassProperties out;
   float totalVolume = 0;
   btVector3 weighted(0, 0, 0);

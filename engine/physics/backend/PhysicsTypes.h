@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <compare>
+#include <string>
 #include <cstdint>
 
 #ifndef GLM_FORCE_XYZW_ONLY
@@ -73,6 +74,8 @@ struct WorldSettings {
   float sleepLinearSpeed = 0.1f;     // m/s: a body slower than this for 2 s sleeps
   float sleepAngularSpeed = 0.1f;    // rad/s: likewise for turning
 };
+// "" when the settings can make a world, else what is wrong ("solverIterations must be 1..1000").
+std::string validate(const WorldSettings& settings);
 
 // The nearest hit of a ray cast.
 struct RaycastHit {

@@ -9,6 +9,7 @@
 #include "engine/physics/backend/AnalyticRay.h"
 #include "engine/physics/backend/BulletConvert.h"
 #include "engine/physics/backend/WorldImpl.h"
+#include "engine/base/Check.h"
 
 namespace halvaro::physics {
 
@@ -299,13 +300,29 @@ void PhysicsWorld::Impl::gatherContacts() {
 // ---------------------------------------------------------------------------
 // PhysicsWorld: settings and bodies
 
-PhysicsWorld::PhysicsWorld(const WorldSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
+std::string validate(const WorldSettings& s) {
+  if (!std::isfinite(s.gravity.x) || !std::isfinite(s.gravity.y) || !std::isfinite(s.gravity.z))
+    return "gravity must be finite";
+  if (s.solverIterations < 1 || s.solverIterations > 1000) return "solverIterations must be 1..1000";
+  if (!(s.sleepLinearSpeed >= 0) || !std::isfinite(s.sleepLinearSpeed)) return "sleepLinearSpeed must be >= 0";
+  if (!(s.sleepAngularSpeed >= 0) || !std::isfinite(s.sleepAngularSpeed)) return "sleepAngularSpeed must be >= 0";
+  return "";
+}
+
+namespace {
+const WorldSettings& checked(const WorldSettings& s) {
+  HALVARO_CHECK(validate(s).empty(), "PhysicsWorld: invalid WorldSettings: " + validate(s));
+  return s;
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(const WorldSettings& settings) : impl_(std::make_unique<Impl>(checked(settings))) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 const WorldSettings& PhysicsWorld::settings() const { return impl_->settings; }
 
 void PhysicsWorld::setGravity(const Vec3& gravity) {
-  impl_->assertNotStepping();
+  impl_->checkNotStepping();
   impl_->settings.gravity = gravity;
   impl_->world->setGravity(toBt(gravity));
   // Bullet skips sleeping bodies; every body with gravity gets the new one.
@@ -319,7 +336,7 @@ void PhysicsWorld::setGravity(const Vec3& gravity) {
 }
 
 void PhysicsWorld::setLayerMatrix(const LayerMatrix& layers) {
-  impl_->assertNotStepping();
+  impl_->checkNotStepping();
   impl_->settings.layers = layers;
   // Re-adding every body rebuilds its pairs under the new matrix.
   for (uint32_t i = 0; i < impl_->bodies.capacity(); ++i) {
@@ -332,15 +349,15 @@ void PhysicsWorld::setLayerMatrix(const LayerMatrix& layers) {
 }
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
-  assert(a >= 0 && a < kLayerCount && b >= 0 && b < kLayerCount);
+  HALVARO_CHECK(a >= 0 && a < kLayerCount && b >= 0 && b < kLayerCount, "PhysicsWorld: a >= 0 && a < kLayerCount && b >= 0 && b < kLayerCount");
   LayerMatrix layers = impl_->settings.layers;
   layers.set(a, b, collide);
   setLayerMatrix(layers);
 }
 
 BodyId PhysicsWorld::createBody(const BodyDef& def) {
-  impl_->assertNotStepping();
-  assert(validate(def).empty() && "createBody: invalid BodyDef");
+  impl_->checkNotStepping();
+  HALVARO_CHECK(validate(def).empty(), "createBody: invalid BodyDef: " + validate(def));
   auto record = std::make_unique<BodyRecord>();
   record->type = def.type;
   record->mass = def.mass;
@@ -352,7 +369,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
   record->freezeRotation = def.freezeRotation;
   record->userId = def.userId;
   const BodyId id = impl_->bodies.add(std::move(record));
-  assert(id.index < (1u << 20) && def.shapes.size() < (1u << 12) && "createBody: too many bodies or shapes");
+  HALVARO_CHECK(id.index < (1u << 20) && def.shapes.size() < (1u << 12), "createBody: too many bodies or shapes");
   BodyRecord& b = impl_->body(id);
 
   impl_->buildShapes(b, id.index, def.shapes);
@@ -388,7 +405,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
 }
 
 void PhysicsWorld::destroyBody(BodyId id) {
-  impl_->assertNotStepping();
+  impl_->checkNotStepping();
   BodyRecord& b = impl_->body(id);
   while (!b.joints.empty()) impl_->destroyJoint(b.joints.back());
   for (uint32_t w : b.wheels) impl_->wheels.remove(w);
@@ -415,7 +432,7 @@ Pose PhysicsWorld::pose(BodyId id) const {
 }
 
 void PhysicsWorld::setPose(BodyId id, const Pose& pose) {
-  impl_->assertNotStepping();
+  impl_->checkNotStepping();
   BodyRecord& b = impl_->body(id);
   const btTransform t = toBt(pose) * b.bodyToBullet;
   b.rigid->setWorldTransform(t);
@@ -430,7 +447,7 @@ void PhysicsWorld::setPose(BodyId id, const Pose& pose) {
 Vec3 PhysicsWorld::velocity(BodyId id) const { return toGlm(impl_->body(id).rigid->getLinearVelocity()); }
 
 void PhysicsWorld::setVelocity(BodyId id, const Vec3& v) {
-  impl_->assertNotStepping();
+  impl_->checkNotStepping();
   BodyRecord& b = impl_->body(id);
   if (b.type != BodyType::Dynamic) return;
   b.rigid->setLinearVelocity(toBt(v) * b.rigid->getLinearFactor());
@@ -440,7 +457,7 @@ void PhysicsWorld::setVelocity(BodyId id, const Vec3& v) {
 Vec3 PhysicsWorld::angularVelocity(BodyId id) const { return toGlm(impl_->body(id).rigid->getAngularVelocity()); }
 
 void PhysicsWorld::setAngularVelocity(BodyId id, const Vec3& w) {
-  impl_->assertNotStepping();
+  impl_->checkNotStepping();
   BodyRecord& b = impl_->body(id);
   if (b.type != BodyType::Dynamic) return;
   b.rigid->setAngularVelocity(toBt(w) * b.rigid->getAngularFactor());
@@ -450,7 +467,7 @@ void PhysicsWorld::setAngularVelocity(BodyId id, const Vec3& w) {
 bool PhysicsWorld::isKinematic(BodyId id) const { return impl_->body(id).type == BodyType::Kinematic; }
 
 void PhysicsWorld::setKinematic(BodyId id, bool kinematic) {
-  impl_->assertNotStepping();
+  impl_->checkNotStepping();
   BodyRecord& b = impl_->body(id);
   const BodyType wanted = kinematic ? BodyType::Kinematic : BodyType::Dynamic;
   if (b.type == BodyType::Static || b.type == wanted) return;
@@ -478,8 +495,8 @@ void PhysicsWorld::setKinematic(BodyId id, bool kinematic) {
 float PhysicsWorld::mass(BodyId id) const { return impl_->body(id).mass; }
 
 void PhysicsWorld::setMass(BodyId id, float mass) {
-  impl_->assertNotStepping();
-  assert(mass > 0 && "setMass: mass must be > 0");
+  impl_->checkNotStepping();
+  HALVARO_CHECK(mass > 0, "setMass: mass must be > 0");
   BodyRecord& b = impl_->body(id);
   b.mass = mass;
   impl_->applyMassProperties(b);
@@ -516,12 +533,12 @@ AxisFlags PhysicsWorld::frozenRotation(BodyId id) const { return impl_->body(id)
 Vec3 PhysicsWorld::centerOfMass(BodyId id) const { return toGlm(impl_->body(id).centerOfMass); }
 
 void PhysicsWorld::setCenterOfMass(BodyId id, const Vec3& local) {
-  impl_->assertNotStepping();
+  impl_->checkNotStepping();
   impl_->moveCenterOfMass(id, local);
 }
 
 void PhysicsWorld::resetCenterOfMass(BodyId id) {
-  impl_->assertNotStepping();
+  impl_->checkNotStepping();
   impl_->moveCenterOfMass(id, std::nullopt);
 }
 
@@ -554,13 +571,13 @@ void PhysicsWorld::setConstantForce(BodyId id, const Vec3& force) {
 }
 
 void PhysicsWorld::setShapes(BodyId id, const std::vector<ShapeDef>& shapes) {
-  impl_->assertNotStepping();
+  impl_->checkNotStepping();
   BodyRecord& b = impl_->body(id);
   BodyDef check;
   check.type = b.type;
   check.mass = b.mass;
   check.shapes = shapes;
-  assert(validate(check).empty() && "setShapes: invalid shapes");
+  HALVARO_CHECK(validate(check).empty(), "setShapes: invalid shapes: " + validate(check));
   (void)check;
   const btTransform frame = impl_->bodyTransform(b);
   impl_->removeFromWorld(b);
@@ -583,10 +600,10 @@ void PhysicsWorld::setShapes(BodyId id, const std::vector<ShapeDef>& shapes) {
 const std::vector<ShapeDef>& PhysicsWorld::shapes(BodyId id) const { return impl_->body(id).shapes; }
 
 void PhysicsWorld::setShapeLayer(BodyId id, int shapeIndex, int layer) {
-  impl_->assertNotStepping();
-  assert(layer >= 0 && layer < kLayerCount && "setShapeLayer: layer must be 0..31");
+  impl_->checkNotStepping();
+  HALVARO_CHECK(layer >= 0 && layer < kLayerCount, "setShapeLayer: layer must be 0..31");
   BodyRecord& b = impl_->body(id);
-  assert(shapeIndex >= 0 && shapeIndex < static_cast<int>(b.shapes.size()));
+  HALVARO_CHECK(shapeIndex >= 0 && shapeIndex < static_cast<int>(b.shapes.size()), "PhysicsWorld: shapeIndex >= 0 && shapeIndex < static_cast<int>(b.shapes.size())");
   if (b.shapes[shapeIndex].layer == layer) return;
   b.shapes[shapeIndex].layer = layer;
   impl_->removeFromWorld(b);
@@ -595,9 +612,9 @@ void PhysicsWorld::setShapeLayer(BodyId id, int shapeIndex, int layer) {
 }
 
 void PhysicsWorld::setShapePose(BodyId id, int shapeIndex, const Pose& localPose) {
-  impl_->assertNotStepping();
+  impl_->checkNotStepping();
   BodyRecord& b = impl_->body(id);
-  assert(shapeIndex >= 0 && shapeIndex < static_cast<int>(b.shapes.size()));
+  HALVARO_CHECK(shapeIndex >= 0 && shapeIndex < static_cast<int>(b.shapes.size()), "PhysicsWorld: shapeIndex >= 0 && shapeIndex < static_cast<int>(b.shapes.size())");
   ShapeDef& s = b.shapes[shapeIndex];
   s.localPose = localPose;
   if (s.isTrigger) {
@@ -628,8 +645,8 @@ void PhysicsWorld::wakeUp(BodyId id) {
 
 void PhysicsWorld::step(float dt) {
   Impl& w = *impl_;
-  w.assertNotStepping();
-  assert(dt > 0 && "step: dt must be > 0");
+  w.checkNotStepping();
+  HALVARO_CHECK(dt > 0, "step: dt must be > 0");
   w.stepping = true;
   w.lastDt = dt;
   w.events.clear();

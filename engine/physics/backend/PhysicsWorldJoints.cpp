@@ -9,6 +9,7 @@
 #include "engine/physics/backend/BulletConvert.h"
 #include "engine/physics/backend/PhysicsWorld.h"
 #include "engine/physics/backend/WorldImpl.h"
+#include "engine/base/Check.h"
 
 namespace halvaro::physics {
 
@@ -50,9 +51,9 @@ RotateOrder rotationOrder(const ConfigurableJointDef& def) {
 }
 
 void connectSlots(PhysicsWorld::Impl& w, JointRecord& j, const BodyId& body, const BodyId& connected) {
-  assert(w.bodies.find(body) && "createJoint: body must be a valid body");
-  assert((connected.isNull() || w.bodies.find(connected)) && "createJoint: connectedBody must be valid or null");
-  assert(body != connected && "createJoint: a body cannot be joined to itself");
+  HALVARO_CHECK(w.bodies.find(body), "createJoint: body must be a valid body");
+  HALVARO_CHECK((connected.isNull() || w.bodies.find(connected)), "createJoint: connectedBody must be valid or null");
+  HALVARO_CHECK(body != connected, "createJoint: a body cannot be joined to itself");
   j.bodySlot = body.index;
   j.connectedSlot = connected.isNull() ? kNoSlot : connected.index;
   const btTransform a = frameOf(w, j.bodySlot), b = frameOf(w, j.connectedSlot);
@@ -187,8 +188,8 @@ void PhysicsWorld::Impl::prepareJoints(float dt) {
 }
 
 JointId PhysicsWorld::createJoint(const ConfigurableJointDef& def) {
-  impl_->assertNotStepping();
-  assert(validate(def).empty() && "createJoint: invalid ConfigurableJointDef");
+  impl_->checkNotStepping();
+  HALVARO_CHECK(validate(def).empty(), "createJoint: invalid ConfigurableJointDef: " + validate(def));
   auto j = std::make_unique<JointRecord>();
   connectSlots(*impl_, *j, def.body, def.connectedBody);
   j->configurable = def;
@@ -200,8 +201,8 @@ JointId PhysicsWorld::createJoint(const ConfigurableJointDef& def) {
 }
 
 JointId PhysicsWorld::createJoint(const HingeJointDef& def) {
-  impl_->assertNotStepping();
-  assert(validate(def).empty() && "createJoint: invalid HingeJointDef");
+  impl_->checkNotStepping();
+  HALVARO_CHECK(validate(def).empty(), "createJoint: invalid HingeJointDef: " + validate(def));
   auto j = std::make_unique<JointRecord>();
   j->hinge = true;
   connectSlots(*impl_, *j, def.body, def.connectedBody);
@@ -213,10 +214,10 @@ JointId PhysicsWorld::createJoint(const HingeJointDef& def) {
 }
 
 void PhysicsWorld::updateJoint(JointId id, const ConfigurableJointDef& def) {
-  impl_->assertNotStepping();
-  assert(validate(def).empty() && "updateJoint: invalid ConfigurableJointDef");
+  impl_->checkNotStepping();
+  HALVARO_CHECK(validate(def).empty(), "updateJoint: invalid ConfigurableJointDef: " + validate(def));
   JointRecord& j = impl_->joint(id);
-  assert(!j.hinge && "updateJoint: not a configurable joint");
+  HALVARO_CHECK(!j.hinge, "updateJoint: not a configurable joint");
   const Vec3 oldAnchor = j.configurable.anchor;
   const BodyId body = j.configurable.body, connected = j.configurable.connectedBody;
   j.configurable = def;
@@ -228,10 +229,10 @@ void PhysicsWorld::updateJoint(JointId id, const ConfigurableJointDef& def) {
 }
 
 void PhysicsWorld::updateJoint(JointId id, const HingeJointDef& def) {
-  impl_->assertNotStepping();
-  assert(validate(def).empty() && "updateJoint: invalid HingeJointDef");
+  impl_->checkNotStepping();
+  HALVARO_CHECK(validate(def).empty(), "updateJoint: invalid HingeJointDef: " + validate(def));
   JointRecord& j = impl_->joint(id);
-  assert(j.hinge && "updateJoint: not a hinge");
+  HALVARO_CHECK(j.hinge, "updateJoint: not a hinge");
   const Vec3 oldAnchor = j.hingeDef.anchor, axis = j.hingeDef.axis;
   const BodyId body = j.hingeDef.body, connected = j.hingeDef.connectedBody;
   j.hingeDef = def;
@@ -244,7 +245,7 @@ void PhysicsWorld::updateJoint(JointId id, const HingeJointDef& def) {
 }
 
 void PhysicsWorld::destroyJoint(JointId id) {
-  impl_->assertNotStepping();
+  impl_->checkNotStepping();
   impl_->joint(id);
   impl_->destroyJoint(id.index);
 }
@@ -253,13 +254,13 @@ bool PhysicsWorld::isValid(JointId id) const { return impl_->joints.find(id) != 
 
 const ConfigurableJointDef& PhysicsWorld::configurableJoint(JointId id) const {
   const JointRecord& j = impl_->joint(id);
-  assert(!j.hinge && "configurableJoint: the joint is a hinge");
+  HALVARO_CHECK(!j.hinge, "configurableJoint: the joint is a hinge");
   return j.configurable;
 }
 
 const HingeJointDef& PhysicsWorld::hingeJoint(JointId id) const {
   const JointRecord& j = impl_->joint(id);
-  assert(j.hinge && "hingeJoint: the joint is not a hinge");
+  HALVARO_CHECK(j.hinge, "hingeJoint: the joint is not a hinge");
   return j.hingeDef;
 }
 
@@ -267,14 +268,14 @@ bool PhysicsWorld::isHinge(JointId id) const { return impl_->joint(id).hinge; }
 
 float PhysicsWorld::hingeAngle(JointId id) const {
   const JointRecord& j = impl_->joint(id);
-  assert(j.hinge);
+  HALVARO_CHECK(j.hinge, "hingeAngle: the joint is not a hinge");
   auto* c = static_cast<btHingeConstraint*>(j.constraint.get());
   return c->getHingeAngle() / kRadPerDeg;
 }
 
 float PhysicsWorld::hingeVelocity(JointId id) const {
   const JointRecord& j = impl_->joint(id);
-  assert(j.hinge);
+  HALVARO_CHECK(j.hinge, "hingeVelocity: the joint is not a hinge");
   auto* c = static_cast<btHingeConstraint*>(j.constraint.get());
   const btRigidBody& a = c->getRigidBodyA();
   const btRigidBody& b = c->getRigidBodyB();

@@ -8,6 +8,7 @@
 #include "engine/physics/backend/BulletConvert.h"
 #include "engine/physics/backend/PhysicsWorld.h"
 #include "engine/physics/backend/WorldImpl.h"
+#include "engine/base/Check.h"
 
 namespace halvaro::physics {
 
@@ -170,8 +171,8 @@ void PhysicsWorld::Impl::advanceWheelSpin(float dt) {
 // ---------------------------------------------------------------------------
 
 WheelId PhysicsWorld::createWheel(const WheelDef& def) {
-  impl_->assertNotStepping();
-  assert(validate(def).empty() && "createWheel: invalid WheelDef");
+  impl_->checkNotStepping();
+  HALVARO_CHECK(validate(def).empty(), "createWheel: invalid WheelDef: " + validate(def));
   BodyRecord& b = impl_->body(def.body);
   auto w = std::make_unique<WheelRecord>();
   w->def = def;
@@ -183,7 +184,7 @@ WheelId PhysicsWorld::createWheel(const WheelDef& def) {
 }
 
 void PhysicsWorld::updateWheel(WheelId id, const WheelDef& def) {
-  assert(validate(def).empty() && "updateWheel: invalid WheelDef");
+  HALVARO_CHECK(validate(def).empty(), "updateWheel: invalid WheelDef: " + validate(def));
   WheelRecord& w = impl_->wheel(id);
   const BodyId body = w.def.body;
   w.def = def;
@@ -192,7 +193,7 @@ void PhysicsWorld::updateWheel(WheelId id, const WheelDef& def) {
 }
 
 void PhysicsWorld::destroyWheel(WheelId id) {
-  impl_->assertNotStepping();
+  impl_->checkNotStepping();
   WheelRecord& w = impl_->wheel(id);
   std::vector<uint32_t>& list = impl_->bodies.at(w.bodySlot)->wheels;
   list.erase(std::find(list.begin(), list.end(), id.index));
@@ -217,7 +218,7 @@ void PhysicsWorld::setDriveTorque(WheelId id, float torque) {
 }
 
 void PhysicsWorld::setBrakeTorque(WheelId id, float torque) {
-  assert(torque >= 0 && "setBrakeTorque: torque must be >= 0");
+  HALVARO_CHECK(torque >= 0, "setBrakeTorque: torque must be >= 0");
   WheelRecord& w = impl_->wheel(id);
   if (w.brakeTorque == torque) return;
   w.brakeTorque = torque;

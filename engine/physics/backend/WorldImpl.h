@@ -4,7 +4,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <cassert>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "engine/physics/backend/ContactTracker.h"
 #include "engine/physics/backend/PhysicsWorld.h"
 #include "engine/physics/backend/WheelSolver.h"
+#include "engine/base/Check.h"
 
 namespace halvaro::physics {
 
@@ -140,20 +140,20 @@ struct PhysicsWorld::Impl {
 
   BodyRecord& body(BodyId id) const {
     BodyRecord* b = bodies.find(id);
-    assert(b && "PhysicsWorld: invalid BodyId");
+    HALVARO_CHECK(b, "PhysicsWorld: invalid BodyId");
     return *b;
   }
   JointRecord& joint(JointId id) const {
     JointRecord* j = joints.find(id);
-    assert(j && "PhysicsWorld: invalid JointId");
+    HALVARO_CHECK(j, "PhysicsWorld: invalid JointId");
     return *j;
   }
   WheelRecord& wheel(WheelId id) const {
     WheelRecord* w = wheels.find(id);
-    assert(w && "PhysicsWorld: invalid WheelId");
+    HALVARO_CHECK(w, "PhysicsWorld: invalid WheelId");
     return *w;
   }
-  void assertNotStepping() const { assert(!stepping && "PhysicsWorld: no changes during step()"); }
+  void checkNotStepping() const { HALVARO_CHECK(!stepping, "PhysicsWorld: no changes during step()"); }
 
   // --- Bodies (PhysicsWorld.cpp) ---
   btTransform bodyTransform(const BodyRecord& b) const { return b.rigid->getWorldTransform() * b.bodyToBullet.inverse(); }

@@ -84,7 +84,19 @@ Renderer::Renderer() = default;
 
 Renderer::~Renderer() { glDeleteVertexArrays(1, &emptyVao_); }
 
+std::string validate(const RendererSettings& s) {
+  if (s.shadowMapSize < 256 || s.shadowMapSize > 16384) return "shadowMapSize must be 256..16384 texels";
+  if (!(s.shadowDistance > 0) || !std::isfinite(s.shadowDistance)) return "shadowDistance must be > 0 metres";
+  if (!(s.exposure > 0) || !std::isfinite(s.exposure)) return "exposure must be > 0";
+  if (s.font.empty() || s.boldFont.empty()) return "font and boldFont must name font files";
+  return "";
+}
+
 std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std::string* error) {
+  if (std::string bad = validate(settings); !bad.empty()) {
+    *error = "RendererSettings: " + bad;
+    return nullptr;
+  }
   std::unique_ptr<Renderer> r(new Renderer());
   r->settings_ = settings;
   r->fonts_ = FontLibrary::create(r->textures_, settings.font, settings.boldFont, error);

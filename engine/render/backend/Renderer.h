@@ -39,6 +39,8 @@ struct RendererSettings {
   std::string font = kDefaultFont;
   std::string boldFont = kDefaultBoldFont;
 };
+// "" when a renderer can be made with the settings, else what is wrong.
+std::string validate(const RendererSettings& settings);
 
 class Renderer {
  public:

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cmath>
 
 #include "engine/render/backend/BuiltinTextures.h"
+#include "engine/base/Check.h"
 
 namespace halvaro::render {
 
@@ -55,8 +55,8 @@ TextureStore::~TextureStore() {
 }
 
 void TextureStore::upload(Entry& e, const ImageData& image) {
-  assert(image.width > 0 && image.height > 0);
-  assert(image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4);
+  HALVARO_CHECK(image.width > 0 && image.height > 0, "createTexture: an image needs width and height");
+  HALVARO_CHECK(image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4, "createTexture: the pixels are not width x height RGBA");
   glBindTexture(GL_TEXTURE_2D, e.gl);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const GLint format = GL_RGBA8;
@@ -97,7 +97,7 @@ TextureId TextureStore::create(const ImageData& image, const TextureOptions& opt
 }
 
 void TextureStore::update(TextureId id, const ImageData& image) {
-  assert(id > 0 && id <= entries_.size() && entries_[id - 1].gl && "update of a texture that does not exist");
+  HALVARO_CHECK(id > 0 && id <= entries_.size() && entries_[id - 1].gl, "update of a texture that does not exist");
   upload(entries_[id - 1], image);
 }
 

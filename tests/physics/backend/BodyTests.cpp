@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "tests/physics/backend/PhysicsTestContext.h"
 
 namespace halvaro::physics::test {
@@ -56,6 +59,41 @@ TEST(PhysicsBody, BodyFrozenInPositionAndRotationStaysPutWhenPushed) {
   EXPECT_NEAR(glm::length(p.position - def.pose.position), 0.0f, 1e-4f);
   EXPECT_NEAR(std::abs(glm::dot(p.rotation, def.pose.rotation)), 1.0f, 1e-6f);
   EXPECT_LT(c.world.pose(ram).position.x, -0.9f);  // it stopped at the frozen box
+}
+
+// The handle and settings checks stay on in every build: a stale id stops the run with
+// its name instead of reading a freed slot.
+TEST(PhysicsWorldChecks, AStaleBodyIdStopsTheRunNamingTheHandle) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        PhysicsTestContext c;
+        const BodyId box = c.CreateBox({0, 1, 0}, {0.5f, 0.5f, 0.5f});
+        c.world.destroyBody(box);
+        c.world.pose(box);
+      },
+      "invalid BodyId");
+}
+
+TEST(PhysicsWorldChecks, SettingsThatCannotMakeAWorldAreNamed) {
+  struct Case {
+    const char* what;
+    void (*spoil)(WorldSettings&);
+  } cases[] = {
+      {"solverIterations", [](WorldSettings& s) { s.solverIterations = 0; }},
+      {"gravity", [](WorldSettings& s) { s.gravity.y = std::numeric_limits<float>::quiet_NaN(); }},
+      {"sleepLinearSpeed", [](WorldSettings& s) { s.sleepLinearSpeed = -1; }},
+  };
+  EXPECT_EQ(validate(WorldSettings{}), "");
+  for (const Case& c : cases) {
+    WorldSettings s;
+    c.spoil(s);
+    EXPECT_NE(validate(s).find(c.what), std::string::npos) << c.what << ": " << validate(s);
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  WorldSettings bad;
+  bad.solverIterations = 0;
+  EXPECT_DEATH(PhysicsWorld{bad}, "invalid WorldSettings: solverIterations");
 }
 
 }  // namespace
