@@ -7,6 +7,7 @@
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
 #include "tests/audio/Signal.h"
+#include "tests/NoDevice.h"
 
 namespace halvaro {
 namespace {
@@ -88,7 +89,7 @@ class SoundScene : public ::testing::Test {
 };
 
 #define START_OR_SKIP(...) \
-  if (!start(__VA_ARGS__)) GTEST_SKIP() << "no OpenAL loopback here: " << output->device().error()
+  if (!start(__VA_ARGS__)) HALVARO_NO_DEVICE("no OpenAL loopback here: " + output->device().error())
 
 TEST_F(SoundScene, ASourceSetToPlayOnAwakePlaysItsClipAndFollowsItsObjectsActiveState) {
   START_OR_SKIP();
@@ -191,9 +192,9 @@ TEST_F(SoundScene, WithoutADeviceTheGameRunsSilentlyAndSaysSoOnce) {
     engine->runFrame(1.0f / 60);
     auto* truck = find<AudioSource>("Truck");
     truck->PlayOneShot(truck->clip);
-    truck->setPitch(1.2f);
+    truck->setPitch(100.0f);
     EXPECT_FALSE(truck->isPlaying());
-    EXPECT_EQ(truck->pitch(), 1.2f);
+    EXPECT_EQ(truck->pitch(), 16.0f) << "the pitch is held to its range with no device as with one";
   }
   Log::setSink(previous);
   ASSERT_EQ(warnings.size(), 1u);

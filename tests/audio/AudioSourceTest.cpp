@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/audio/Signal.h"
+#include "tests/NoDevice.h"
 
 namespace halvaro::audio {
 namespace {
@@ -26,7 +27,7 @@ class LoopbackTest : public ::testing::Test {
     settings.loopbackRate = kRate;
     settings.loopbackChannels = channels;
     device = std::make_unique<AudioDevice>(settings);
-    if (!device->audible()) GTEST_SKIP() << "no OpenAL loopback here: " << device->error();
+    if (!device->audible()) HALVARO_NO_DEVICE("no OpenAL loopback here: " + device->error());
     source = std::make_unique<AudioSource>(*device);
   }
 

@@ -92,15 +92,39 @@ TEST(Sequences, TimeScaleZeroHoldsTimedWaitsButNotWaitsOfZero) {
   EXPECT_EQ(a->waits, 1);
 }
 
+// Its sequence writes only to the journal, under a name copied into the sequence itself:
+// a wake after the component died shows there without touching the freed component.
+class Ticker : public Component {
+ public:
+  std::string tag = "t";
+  Sequence Tick() {
+    const std::string name = tag + ".tick";
+    while (true) {
+      co_await waitSeconds(0.25);
+      journal().push_back(name);
+    }
+  }
+  static void describe(ClassInfo<Ticker>& c) {
+    c.field("tag", &Ticker::tag);
+    c.sequence("Tick", &Ticker::Tick);
+  }
+};
+
 TEST(Sequences, EndWithTheirComponent) {
   SceneTestContext t;
-  t.load(kOne);
+  t.registry.add<Ticker>("Ticker");
+  t.load(R"({ "objects": [ { "name": "A", "components": [ { "type": "Ticker", "tag": "a" } ] },
+                           { "name": "B", "components": [ { "type": "Ticker", "tag": "b" } ] } ] })");
   t.step();
-  Recorder* a = t.find<Recorder>("A");
-  a->startSequence("Forever");
-  a->destroy();
-  t.simulate(1.0f);  // must not resume into a destroyed component
-  EXPECT_EQ(t.find<Recorder>("A"), nullptr);
+  t.find<Ticker>("A")->startSequence("Tick");
+  t.find<Ticker>("B")->startSequence("Tick");
+  t.simulate(0.3f);
+  ASSERT_EQ(count("a.tick"), 1);
+  t.find<Ticker>("A")->destroy();
+  t.simulate(1.0f);
+  EXPECT_EQ(count("a.tick"), 1) << "no wake after its component is gone";
+  EXPECT_EQ(count("b.tick"), 5) << "the other component's sequence runs on";
+  EXPECT_EQ(t.find<Ticker>("A"), nullptr);
 }
 
 }  // namespace halvaro::test

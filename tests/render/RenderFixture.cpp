@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include "tests/NoDevice.h"
 
 namespace halvaro::render::test {
 
@@ -23,7 +24,7 @@ void RenderFixture::SetUp() {
       }
     }
   }
-  if (!renderer_) GTEST_SKIP() << skipReason_;
+  if (!renderer_) HALVARO_NO_DEVICE(skipReason_);
   renderer_->takeGlErrors();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/input/TouchControl.h"
 #include "engine/ui/Ui.h"
+#include "tests/NoDevice.h"
 
 namespace halvaro::test {
 
@@ -30,7 +31,7 @@ void SceneFixture::load(const std::string& sceneText, RenderHostSettings::Mode m
   hs.samples = 0;
   std::string error;
   host_ = RenderHost::create(hs, &error);
-  if (!host_) GTEST_SKIP() << "no headless GL: " << error;
+  if (!host_) HALVARO_NO_DEVICE("no headless GL: " + error);
   engine_ = std::make_unique<Engine>(EngineSettings{}, registry_);
   addRenderSystem(*engine_, *host_);
   ASSERT_TRUE(engine_->loadSceneText("Test.json", sceneText, &error)) << error;

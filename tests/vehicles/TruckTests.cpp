@@ -88,7 +88,8 @@ TEST_F(DriveScene, TruckIdleBrakesHoldAtRestCoastAboveSixRpmAndLeaveTheBandBetwe
   ASSERT_GT(t.wheelColFL->rpm(), 6);
   EXPECT_FLOAT_EQ(brakeOf(t.wheelColBR2), t.M) << "rolling: coasting brake";
   // Between 0.5 and 6 rpm the idle brakes write nothing, so no brake acts.
-  while (t.wheelColFL->rpm() > 6) step();
+  for (int frames = 0; t.wheelColFL->rpm() > 6 && frames < 1800; ++frames) step();
+  ASSERT_LE(t.wheelColFL->rpm(), 6) << "coasting, the truck slows below 6 rpm within 30 s (it takes ~14 s)";
   ASSERT_GE(t.wheelColFL->rpm(), 0.5f);
   EXPECT_FLOAT_EQ(brakeOf(t.wheelColBR2), 0);
   EXPECT_FLOAT_EQ(brakeOf(t.wheelColFL), 0);
@@ -117,14 +118,18 @@ TEST_F(DriveScene, TruckBrakeButtonBrakesAllOnPressAndReleasesTheRearFirst) {
   EXPECT_FLOAT_EQ(brakeOf(t.wheelColFL), 0);
 }
 
+// Headless runs open no sound device, so what is checked of the sound is the clip the
+// controller gives the ride-height source; that it sounds is the audio tests' part.
 TEST_F(DriveScene, TruckRideHeightStopsAtItsBoundsWithItsSounds) {
   startTruck();
   ZKTTruckController& t = truck();
   float start = t.wheelColBR2->center.y;
+  ASSERT_EQ(t.wheelUpSound->clip.name(), "") << "the source starts without a clip of its own";
   key("PageUp", true);
   step();
   EXPECT_LT(t.wheelColBR2->center.y, start) << "the raise key lowers the suspension centres";
   EXPECT_TRUE(t.wheelUpTruck_Bool);
+  EXPECT_EQ(t.wheelUpSound->clip.name(), "ride_motor") << "the press starts the ride-height motor sound";
   simulate(3);
   EXPECT_FLOAT_EQ(t.maxminWheelUp, t.minWheelUp) << "held at the top bound";
   EXPECT_GE(t.wheelColFL->center.y, t.minWheelUp - t.speedWheelUp * kDt) << "within one step past the bound";
