@@ -1,6 +1,19 @@
 // The game binary: options, the engine, the first scene, and the run, headless with
 // a fixed frame time or in a window.
+#include <malloc.h>
 #include <sys/resource.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HALVARO_HAS_ASAN 1
+#endif
+#endif
+#ifndef HALVARO_HAS_ASAN
+#define HALVARO_HAS_ASAN 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || HALVARO_HAS_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include <algorithm>
 #include <cinttypes>
@@ -87,6 +100,16 @@ long peakMemoryKb() {
   return usage.ru_maxrss;
 }
 
+// The heap in use now, kB: what is allocated and not yet freed (the allocator may keep
+// freed memory from the system, so the resident size would not tell a leak).
+long heapInUseKb() {
+#if defined(__SANITIZE_ADDRESS__) || HALVARO_HAS_ASAN
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+  return static_cast<long>(mallinfo2().uordblks / 1024);
+#endif
+}
+
 int runHeadless(Engine& engine, RenderHost& host, const Options& opt) {
   Script script;
   std::string err;
@@ -104,6 +127,15 @@ int runHeadless(Engine& engine, RenderHost& host, const Options& opt) {
   std::unique_ptr<RandomInput> random;
   if (opt.randomInput >= 0) random = std::make_unique<RandomInput>(static_cast<uint64_t>(opt.randomInput));
   const long framesPerSecond = std::max(1L, static_cast<long>(1 / opt.dt + 0.5));
+  // Soak runs note the heap in use a second after each scene load, with the scene: the
+  // same scene, loaded again later, must not hold much more (a leak). Within a level the
+  // heap grows with its replay's recording, by design, so only loads are compared.
+  const Scene* noted = nullptr;
+  auto noteMemory = [&](double t) {
+    std::cout << "heap at " << static_cast<long>(t + 0.5) << " s in " << engine.scene()->name() << ": "
+              << heapInUseKb() << " kB\n";
+    noted = engine.scene();
+  };
   for (long k = 0; k < frames || (opt.frames < 0 && opt.seconds < 0 && !script.done()); ++k) {
     double t = k * opt.dt;
     bool last = k + 1 == frames && (opt.frames >= 0 || opt.seconds >= 0);
@@ -122,6 +154,7 @@ int runHeadless(Engine& engine, RenderHost& host, const Options& opt) {
         return 4;
       }
       if ((k + 1) == 60 * framesPerSecond) std::cout << "peak memory at 60 s: " << peakMemoryKb() << " kB\n";
+      if (engine.scene() != noted) noteMemory(t);
     }
     if (engine.platform().quitRequested() && !random) break;  // random input goes on past a quit button
   }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Soak: plays every scene headless with random input (touches, clicks, keys, sticks)
 # for a stretch of game time, under the sanitizer build. A scene fails when the game
-# stops with a sanitizer report or a non-finite position, logs an error, or its peak
-# memory at the end is more than 10% above the peak at 60 s.
+# stops with a sanitizer report or a non-finite position, logs an error, or leaks: a scene
+# loaded again must not hold more than 5% (and 128 kB) more heap than before (see
+# heap_growth).
 #   tools/soak.sh [SECONDS] [GAME]   (default 120 s a scene, build-sanitize/halvaro)
 #   SOAK_SEED=N picks the random input (default: new each run, printed); SOAK_JOBS=N
 #   scenes at once (default 2).
@@ -28,7 +29,7 @@ soak_one() {  # scene
   end=$(sed -n 's/^peak memory at the end: \([0-9]*\) kB/\1/p' "$out")
   if [ $rc -ne 0 ]; then why="exit status $rc: $(grep -m3 -E 'ERROR|runtime error|not finite|halvaro:' "$err")"
   elif grep -q "error" "$err"; then why="errors in the log: $(grep -m3 error "$err")"
-  elif [ -n "$at60" ] && [ "$end" -gt $((at60 * 110 / 100)) ]; then why="memory grew from $at60 kB at 60 s to $end kB"
+  else why=$(heap_growth "$out")
   fi
   if [ -n "$why" ]; then
     echo "FAIL $scene (seed $seed): $why"
@@ -36,7 +37,21 @@ soak_one() {  # scene
   fi
   echo "ok   $scene: $((SECONDS - start)) s, peak memory ${at60:-?} kB at 60 s, $end kB at the end"
 }
-export -f soak_one
+# "heap at T s in SCENE: N kB" lines -> the first growth past the bound, or nothing. The
+# first load of a scene fills the asset caches: visits are compared only with visits of
+# the same scene since the last first load of any scene.
+heap_growth() {
+  awk '/^heap at / {
+      s = $6; sub(/:$/, "", s)
+      if (!(s in seen)) { seen[s] = 1; split("", ref) }
+      if (!(s in ref)) { ref[s] = $7; at[s] = $3; next }
+      if ($7 > ref[s] * 1.05 + 128) {
+        printf "heap in %s grew from %d kB at %d s to %d kB at %d s\n", s, ref[s], at[s], $7, $3
+        exit
+      }
+    }' "$1"
+}
+export -f soak_one heap_growth
 export game seconds seed work
 
 ls scenes/*.json | xargs -n1 basename | sed 's/\.json$//' |

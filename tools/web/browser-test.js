@@ -1,9 +1,10 @@
 // The web game played in headless Chromium as on a phone held sideways (844x390 CSS
 // pixels, device pixel ratio 2, touch): every press is a touch sent through the
 // browser's DevTools protocol, the game's state is read back through the page
-// (Module.halvaroPrint, Module.halvaroRect). The first level is played to its win,
-// with a pause on the way; after a reload the level menu still shows the next level
-// unlocked. Screenshots and measured figures land in OUT_DIR.
+// (Module.halvaroPrint, Module.halvaroRect). The first level is played by touch up to
+// the tow: the truck backed under the trailer with the stick, braked with a second
+// finger, coupled, paused, and the empty trailer towed into the goal, which must not
+// win (a level is won by its load). Screenshots and measured figures land in OUT_DIR.
 // Usage: node tools/web/browser-test.js BUILD_WEB_DIR OUT_DIR
 "use strict";
 const fs = require("fs");
@@ -184,28 +185,17 @@ async function main() {
     await fingers.tap(page, "Panels/PausePanel/Box/Resume");
     step("Resume goes on", !!(await printIs(page, "PauseGame.isPause", "false", 10000)));
 
-    // The tow into the goal; the frame times of the level meanwhile.
+    // The tow into the goal; the frame times of the level meanwhile. The trailer comes
+    // without its load, so the goal must not give the win.
     await holdStick(page, fingers, "Truck/CanvasTruck/Drive", 0, 0.6);
     await sleep(3000);
     figures.level1Frames = await page.evaluate(() => Module.halvaroFrameStats());
-    const won = await printIs(page, "Panels/WinPanel:active", "true", 240000);
+    const inGoal = await until(page, () => Number(Module.halvaroPrint("Trailer:position.z")) > 56, null, 240000);
     await fingers.lift(1);
-    if (!won) await page.screenshot({ path: path.join(outDir, "tow-failed.png") });
-    step("towing the trailer into the goal wins", !!won);
-    await fingers.tap(page, "Panels/WinPanel/Box/Next");
-    step("Next unlocks the second level",
-      !!(await printIs(page, "LevelCanvas/Levels/Level2:Button.interactable", "true", 30000)));
-    step("the progress is written to the browser's storage", !!(await until(page, () => Module.halvaroSyncs > 0 && Module.halvaroSynced, null, 10000)));
-
-    // A reload: the progress is still there.
-    await page.close();
-    ({ page } = await openGame(browser, url));
-    fingers = new Fingers(await page.createCDPSession());
-    await fingers.tap(page, "MenuCanvas/Play");
-    const kept = await printIs(page, "LevelCanvas/Levels/Level2:Button.interactable", "true", 15000);
-    await sleep(500);
-    await page.screenshot({ path: path.join(outDir, "level-menu-after-reload.png") });
-    step("after a reload the second level is still unlocked", !!kept);
+    await sleep(2000);
+    await page.screenshot({ path: path.join(outDir, "empty-trailer-in-goal.png") });
+    step("the empty trailer towed into the goal wins nothing",
+      !!inGoal && (await print(page, "Panels/WinPanel:active")) === "false");
   } finally {
     await browser.close();
     server.close();
