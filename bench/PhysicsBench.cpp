@@ -24,6 +24,7 @@
 namespace {
 
 using namespace halvaro::physics;
+using Clock = std::chrono::steady_clock;
 
 constexpr float kDt = 0.02f;  // the engine's fixed step
 constexpr float kSettleSeconds = 2.0f;
@@ -391,7 +392,6 @@ void BM_PhysicsStepRatio(benchmark::State& state) {
   settle(ours);
   settle(bare);
   settle(scene);
-  using Clock = std::chrono::steady_clock;
   double oursSeconds = 0, bareSeconds = 0, sceneSeconds = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
