@@ -13,13 +13,13 @@ cases="
 Level1 OnClick_Crane_Compact VertiManejo HoriManejo 0 12
 Level1 OnClick_Truck VertiManejoTr HoriManejoTr -0.15 13
 Level2 OnClick_Crane_Compact VertiManejo HoriManejo 0 12
-Level2 OnClick_Truck VertiManejoTr HoriManejoTr 0 14
+Level2 OnClick_Truck VertiManejoTr HoriManejoTr -0.1 12
 Level3 OnClick_Crane_Compact VertiManejo HoriManejo 0 12
-Level3 OnClick_Truck VertiManejoTr HoriManejoTr 0 16
+Level3 OnClick_Truck VertiManejoTr HoriManejoTr 0.1 12
 Level4 OnClick_Crane_Compact VertiManejo HoriManejo 0 12
 Level4 OnClick_Truck VertiManejoTr HoriManejoTr 0.1 13
 Level5 OnClick_Crane_Compact VertiManejo HoriManejo 0.1 15
-Level5 OnClick_Truck VertiManejoTr HoriManejoTr 0 12
+Level5 OnClick_Truck VertiManejoTr HoriManejoTr -0.1 12
 "
 ran=0
 while read -r s button throttle steer value seconds; do

@@ -254,6 +254,26 @@ def concrete_block(name, at, yaw=0):
     return load(name, at, (w, h, d), 4600, parts, yaw)
 
 
+def brick_pallet(name, at, yaw=0):
+    """A pallet of bricks, strapped: 1.2 x 1.1 x 1.2 m, 1.4 t."""
+    w, h, d = 1.2, 1.1, 1.2
+    parts = [box("Pallet", (0, -h + 0.07, 0), (w, 0.14, d), DUNNAGE),
+             box("Bricks", (0, -h / 2 + 0.07, 0), (w - 0.04, h - 0.14, d - 0.04), [172, 92, 64, 255], texture="concrete",
+                 uvScale=[2, 2])]
+    parts += [box(f"Strap{i}", (x, -h / 2 + 0.07, 0), (0.05, h - 0.12, d + 0.02), [40, 90, 200, 255])
+              for i, x in enumerate((-0.3, 0.3), 1)]
+    return load(name, at, (w, h, d), 1400, parts, yaw)
+
+
+def kerb_block(name, at, yaw=0):
+    """A bundle of precast kerb stones on battens: 1.2 x 0.8 x 1.2 m, 1.3 t."""
+    w, h, d = 1.2, 0.8, 1.2
+    parts = [box("Stones", (0, -h / 2 + 0.05, 0), (w, h - 0.1, d), CONCRETE, texture="concrete"),
+             box("Batten1", (0, -h + 0.05, -0.4), (w, 0.1, 0.12), DUNNAGE),
+             box("Batten2", (0, -h + 0.05, 0.4), (w, 0.1, 0.12), DUNNAGE)]
+    return load(name, at, (w, h, d), 1300, parts, yaw)
+
+
 def platform(name, at, size=(4, 1.5, 4)):
     """A raised concrete platform that accepts loads (tag "Platform", layer 11)."""
     w, h, d = size
@@ -265,15 +285,10 @@ def platform(name, at, size=(4, 1.5, 4)):
                              texture="hazard")]}
 
 
-# The loads of each level (and a platform where one is wanted).
-LEVEL_LOADS = {
-    1: lambda: [crate("Crate", (-6.3, 0, -5.8))],
-    2: lambda: [beam_bundle("BeamBundle", (-7.0, 0, 6.0))],
-    3: lambda: [pipe_stack("PipeStack", (6.0, 0, 10.0), 90)],
-    4: lambda: [concrete_block("ConcreteBlock", (-6.5, 0, 4.0)), platform("Platform", (-8.0, 0, 14.0))],
-    5: lambda: [crate("Crate", (-6.5, 0, 2.0)), beam_bundle("BeamBundle", (-7.5, 0, 8.0))],
-}
-LOAD_NAMES = {"Crate", "BeamBundle", "PipeStack", "ConcreteBlock", "Platform"}
+# The first level's load; the later levels' come with their layouts (levels.py).
+def first_level_loads():
+    return [crate("Crate", (-6.3, 0, -5.8))]
+LOAD_NAMES = {"Crate", "BeamBundle", "PipeStack", "ConcreteBlock", "Platform", "Bricks", "Block"}
 
 
 def without_loads(scene):
@@ -285,7 +300,7 @@ def without_loads(scene):
 # the trailer bed. The goal radius around it, by level: wide enough for every load on the
 # bed while the trailer stands in the goal.
 GOAL_HEIGHT = 2.6
-GOAL_RADIUS = {1: 4.0, 2: 4.0, 3: 4.0, 4: 5.0, 5: 5.5}
+GOAL_RADIUS = {1: 4.0, 2: 4.0, 3: 4.0, 4: 4.5, 5: 5.0}
 PANEL_WIN = "Panels/WinPanel"
 
 
@@ -305,10 +320,9 @@ def goal_checks(loads, radius):
     return loads
 
 
-def furnish(scene, number):
-    """Puts level `number`'s loads and their goal checks into the scene, in place of any
-    it had."""
-    things = LEVEL_LOADS[number]()
+def furnish(scene, number, things):
+    """Puts level `number`'s loads (`things`) and their goal checks into the scene, in
+    place of any it had."""
     goal_checks([t for t in things if t.get("tag") != "Platform"], GOAL_RADIUS[number])
     scene["objects"] = without_loads(scene)["objects"] + things
     return scene

@@ -12,6 +12,7 @@ import json
 import crane
 import hoist
 import levelframe
+import levels
 
 # Layers of the level's own: 19, a machine's crash sensor, which meets only obstacles
 # (layer 0); 20, the goal volume.
@@ -230,41 +231,28 @@ def drive_test(level):
     return {"physics": level["physics"], "render": level["render"], "objects": objs}
 
 
-# Later levels: the same yard with the trailer, the goal and the barriers elsewhere.
-# (number, trailer position, trailer yaw, goal position, barriers as (x, z, length, yaw))
-VARIANTS = [
-    (2, [10, 0, -40], 0, [8, 0, 110], [(3, 40, 6, 0), (13, 70, 6, 0)]),
-    (3, [-20, 0, -10], 90, [30, 0, 90], [(0, 30, 8, 90), (16, 55, 8, 90), (4, 75, 10, 0)]),
-    (4, [10, 0, -25], 0, [8, 0, 150], [(2.5, z, 4, 0) for z in range(20, 140, 12)] +
-                                     [(13.5, z + 6, 4, 0) for z in range(20, 140, 12)]),
-    (5, [40, 0, 0], 180, [-30, 0, 120], [(8, 30, 6, 30), (-10, 60, 8, -20), (-24, 95, 6, 0), (20, 45, 6, 90)]),
-]
-
-
-def barrier(name, x, z, length, yaw):
-    return {"name": name, "tag": "Choque", "position": [x, 0, z], "rotation": [0, yaw, 0], "components": [
-        {"type": "BoxCollider", "center": [0, 0.6, 0], "size": [length, 1.2, 0.6]},
-        {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.7, 0], "size": [length + 0.4, 1.4, 1.0]},
-        {"type": "MeshRenderer", "primitive": "box", "size": [length, 1.2, 0.6], "color": [250, 200, 20, 255],
-         "texture": "hazard"}]}
-
-
-def variant(level, number, trailer_at, trailer_yaw, goal_at, barriers):
+def variant(level, number):
+    """A later level: the first level's yard, panels and menus with its own layout
+    (levels.py): machines, goal, obstacles and props."""
+    lay = levels.LAYOUTS[number]
     scene = json.loads(json.dumps(level))
     name = f"Level{number}"
     objs = [o for o in scene["objects"] if o["name"] != "Choque"]
     for o in objs:
+        if o.get("prefab") == "Carrier":
+            o["position"] = [lay["carrier"][0], 0, lay["carrier"][1]]
         if o.get("prefab") == "Trailer":
-            o["position"] = trailer_at
-            o["rotation"] = [0, trailer_yaw, 0]
+            o["position"] = [levels.TRAILER_X, 0, lay["trailer"]]
+        if o.get("prefab") == "Truck":
+            o["position"] = [levels.TRAILER_X, 0, lay["trailer"] + levels.COUPLE_GAP]
         if o["name"] == "Meta":
-            o["position"] = goal_at
+            o["position"] = [levels.TRAILER_X, 0, lay["goal"]]
         for c in o.get("components", []):
             if c["type"] == "LevelsManagment":
                 c["levelNumber"] = number
     text = json.dumps(objs).replace('"argument": "Level1"', f'"argument": "{name}"')
     objs = json.loads(text)
-    objs += [barrier(f"Barrier{i}", *b) for i, b in enumerate(barriers)]
+    objs += lay["props"]()
     scene["objects"] = objs
     return name, scene
 
@@ -272,9 +260,10 @@ def variant(level, number, trailer_at, trailer_yaw, goal_at, barriers):
 if __name__ == "__main__":
     level = levelframe.without_frame(hoist.without_loads(level1()))
     scenes = [("Level1", level), ("DriveTest", drive_test(json.loads(json.dumps(level))))]
-    scenes += [variant(level, *v) for v in VARIANTS]
+    scenes += [variant(level, n) for n in levels.LAYOUTS]
     scenes.append(("CraneTest", crane.crane_test_scene(scenes[1][1])))
-    scenes = [(n, hoist.furnish(s, int(n[5:])) if n.startswith("Level") else s) for n, s in scenes]
+    scenes = [(n, hoist.furnish(s, int(n[5:]), hoist.first_level_loads() if n == "Level1" else levels.loads(int(n[5:])))
+               if n.startswith("Level") else s) for n, s in scenes]
     scenes = [(n, levelframe.frame(s, int(n[5:])) if n.startswith("Level") else s) for n, s in scenes]
     scenes.append(("HoistTest", hoist.hoist_test_scene(scenes[1][1])))
     for name, scene in scenes:

@@ -15,8 +15,8 @@ GOLD = [236, 170, 20, 255]
 PAR = {1: (240, 420), 2: (300, 480), 3: (360, 600), 4: (480, 780), 5: (600, 960)}
 
 # What each level's load is called on its card.
-LOADS = {1: "the crate", 2: "the beam bundle", 3: "the pipe stack", 4: "the concrete block",
-         5: "the crate, then the beam bundle"}
+LOADS = {1: "the crate", 2: "the brick pallet", 3: "the crate over the wall", 4: "the bricks, then the crate",
+         5: "the crate, the bricks, then the kerb stones"}
 
 
 def rect(anchor, pos, size, pivot=None):
