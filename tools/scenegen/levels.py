@@ -194,7 +194,7 @@ def level5_props():
     return yard_ring("", 40) + [
         cabin("SiteOffice", -7, 28), foundation("Foundation", -8, 14, 6, 8), pallet_stack("Bricks", -2, -18, 2),
         pipe_pile("Pipes", -9, -20, 5, 90), lamp("Lamp1", -11, -10), lamp("Lamp2", -11, 20),
-        barrier("ExitBarrier", 0, 36, 6)] + gate("Gate", 70, 4.6) + lane_barriers("RoadBarrier", range(90, 150, 24))
+        barrier("ExitBarrier", 0, 36, 6)] + gate("Gate", 70, 4.6) + lane_barriers("RoadBarrier", range(80, 100, 14))
 
 
 LAYOUTS = {
@@ -206,7 +206,7 @@ LAYOUTS = {
         "trailer": -8.3, "goal": 120, "props": level4_props},
     5: {"carrier": (0, 14), "loads": [(hoist.crate, "Crate", 46, 6.78), (hoist.brick_pallet, "Bricks", 74, 6.78),
                                       (hoist.kerb_block, "Block", 102, 6.78)],
-        "trailer": -8.3, "goal": 150, "props": level5_props},
+        "trailer": -8.3, "goal": 105, "props": level5_props},
 }
 
 
