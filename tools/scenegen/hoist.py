@@ -288,6 +288,8 @@ def platform(name, at, size=(4, 1.5, 4)):
 # The first level's load; the later levels' come with their layouts (levels.py).
 def first_level_loads():
     return [crate("Crate", (-6.3, 0, -5.8))]
+
+
 LOAD_NAMES = {"Crate", "BeamBundle", "PipeStack", "ConcreteBlock", "Platform", "Bricks", "Block"}
 
 

@@ -16,7 +16,7 @@ PAR = {1: (240, 420), 2: (300, 480), 3: (360, 600), 4: (480, 780), 5: (600, 960)
 
 # What each level's load is called on its card.
 LOADS = {1: "the crate", 2: "the brick pallet", 3: "the crate behind the wall", 4: "the bricks, then the crate",
-         5: "the crate, the bricks, then the kerb stones"}
+         5: "the three loads"}
 
 
 def rect(anchor, pos, size, pivot=None):

@@ -154,8 +154,8 @@ def lane_barriers(name, zs, side_gap=4.6):
     """Barriers along both edges of the truck's lane, `side_gap` metres each side of its axis."""
     out = []
     for i, z in enumerate(zs):
-        out += [barrier(f"{name}{i}L", TRAILER_X - side_gap, z, 5.0, 90), barrier(f"{name}{i}R", TRAILER_X + side_gap,
-                                                                               z + 6, 5.0, 90)]
+        out += [barrier(f"{name}{i}L", TRAILER_X - side_gap, z, 5.0, 90),
+                barrier(f"{name}{i}R", TRAILER_X + side_gap, z + 6, 5.0, 90)]
     return out
 
 
@@ -165,8 +165,8 @@ def yard_ring(prefix, north):
 
 
 # --- The levels -------------------------------------------------------------------------
-# carrier start (x, z); loads as (maker, name, angle, radius); trailer's object z; goal z;
-# obstacles and props (a function of nothing, giving objects).
+# Each level: the carrier's start (x, z), its loads as (maker, name, slew angle, radius),
+# the trailer's object z, the goal's z and its props and obstacles (made on call).
 def level2_props():
     return yard_ring("", 60) + [
         cabin("SiteOffice", -6.5, 22), foundation("Foundation", -8, 40, 8, 12), pallet_stack("Bricks1", -4, -16, 2),
