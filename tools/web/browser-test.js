@@ -4,7 +4,8 @@
 // (Module.halvaroPrint, Module.halvaroRect). The first level is played by touch up to
 // the tow: the truck backed under the trailer with the stick, braked with a second
 // finger, coupled, paused, and the empty trailer towed into the goal, which must not
-// win (a level is won by its load). Screenshots and measured figures land in OUT_DIR.
+// win (a level is won by its load); then stored progress is read back and written
+// across reloads. Screenshots and measured figures land in OUT_DIR.
 // Usage: node tools/web/browser-test.js BUILD_WEB_DIR OUT_DIR
 "use strict";
 const fs = require("fs");
@@ -196,6 +197,37 @@ async function main() {
     await page.screenshot({ path: path.join(outDir, "empty-trailer-in-goal.png") });
     step("the empty trailer towed into the goal wins nothing",
       !!inGoal && (await print(page, "Panels/WinPanel:active")) === "false");
+
+    // A player who won the first level before: their stored progress (as the game writes
+    // it) in the browser's storage, then a reload. The level menu reads it back.
+    const won = JSON.stringify({ CurrentLvlMaxKey: 1, LevelBestMs1: 154506, LevelStars1: 3 });
+    await page.evaluate((text) => {
+      if (!FS.analyzePath("/save/halvaro").exists) FS.mkdir("/save/halvaro");
+      FS.writeFile("/save/halvaro/prefs.json", text);
+      Module.halvaroPersist();
+    }, won);
+    await until(page, () => Module.halvaroSynced, null, 10000);
+    const reopenLevelMenu = async () => {
+      await page.close();
+      ({ page } = await openGame(browser, url));
+      fingers = new Fingers(await page.createCDPSession());
+      await fingers.tap(page, "MenuCanvas/Play");
+      return await until(page, () => Module.halvaroRect("LevelCanvas/Levels/Level1"), null, 15000);
+    };
+    await reopenLevelMenu();
+    const kept = await printIs(page, "LevelCanvas/Levels/Level2:Button.interactable", "true", 15000);
+    await sleep(500);
+    await page.screenshot({ path: path.join(outDir, "level-menu-after-reload.png") });
+    step("after a reload the stored progress shows the second level unlocked", !!kept);
+    // The game's own write: Reset progress, confirmed, is kept across the next reload.
+    await fingers.tap(page, "LevelCanvas/Reset");
+    await fingers.tap(page, "LevelCanvas/ConfirmReset/Box/Yes");
+    const locked = await printIs(page, "LevelCanvas/Levels/Level2:Button.interactable", "false", 10000);
+    step("the progress is written to the browser's storage",
+      !!locked && !!(await until(page, () => Module.halvaroSyncs > 0 && Module.halvaroSynced, null, 10000)));
+    await reopenLevelMenu();
+    step("after the next reload the reset is kept",
+      (await print(page, "LevelCanvas/Levels/Level2:Button.interactable")) === "false");
   } finally {
     await browser.close();
     server.close();
