@@ -59,11 +59,12 @@ def box(name, pos, size, color, texture=None, collide=True, rotation=None, tag=N
 
 
 def fence(name, a, b, height=2.0):
-    """A site fence from (x, z) `a` to `b`: mesh panels on posts every 3.5 m, one collider."""
+    """A site fence from (x, z) `a` to `b`: mesh panels on posts every 7 m on a concrete
+    foot, one collider (few objects: the level loads fast)."""
     (x0, z0), (x1, z1) = a, b
     length = math.hypot(x1 - x0, z1 - z0)
     yaw = math.degrees(math.atan2(x1 - x0, z1 - z0))
-    posts = max(2, int(length / 3.5) + 1)
+    posts = max(2, int(length / 7) + 1)
     children = [box(f"Post{i}", (0, height / 2, -length / 2 + i * length / (posts - 1)), (0.08, height, 0.08),
                     GREY, collide=False) for i in range(posts)]
     children.append(box("Mesh", (0, height / 2 + 0.1, 0), (0.03, height - 0.2, length), MESH, collide=False))
