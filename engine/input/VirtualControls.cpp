@@ -138,16 +138,31 @@ void VirtualControls::checkClashes(const std::vector<std::string>& live, const C
 }
 
 void VirtualControls::capture(const Input& input, const ControlBindings* bindings) {
-  std::vector<std::string> shownNames;  // the names shown this frame
-  for (auto& [name, a] : axes_)
-    if (a.visible && anyShown(a.owners)) shownNames.push_back(name);
-  for (auto& [name, b] : buttons_)
-    if (b.visible && anyShown(b.owners)) shownNames.push_back(name);
-  if (bindings && shownNames != lastLive_) checkClashes(shownNames, *bindings);  // when what is shown changes
-  lastLive_ = shownNames;
+  // Which names are shown this frame, axes then buttons; the list of names is made
+  // again only when that changes.
+  shownNow_.clear();
+  bool same = true;
+  size_t n = 0;
+  auto note = [&](const std::string& name, bool shown) {
+    shownNow_.push_back(shown);
+    if (shown) same = same && n < lastLive_.size() && lastLive_[n++] == name;
+  };
+  for (auto& [name, a] : axes_) note(name, a.visible && anyShown(a.owners));
+  for (auto& [name, b] : buttons_) note(name, b.visible && anyShown(b.owners));
+  if (!same || n != lastLive_.size()) {
+    std::vector<std::string> shownNames;
+    size_t i = 0;
+    for (auto& [name, a] : axes_)
+      if (shownNow_[i++]) shownNames.push_back(name);
+    for (auto& [name, b] : buttons_)
+      if (shownNow_[i++]) shownNames.push_back(name);
+    if (bindings) checkClashes(shownNames, *bindings);  // when what is shown changes
+    lastLive_ = std::move(shownNames);
+  }
+  size_t shownAt = 0;
   for (auto& [name, a] : axes_) {
     float v = a.touch;
-    bool live = a.visible && anyShown(a.owners);
+    bool live = shownNow_[shownAt++];
     if (!live) v = a.touch = 0;  // a hidden stick springs back
     if (const AxisBinding* b = bindings ? bindings->axis(name) : nullptr; b && live) {
       for (Key k : b->positive) v += input.key(k) ? 1.0f : 0.0f;
@@ -166,7 +181,7 @@ void VirtualControls::capture(const Input& input, const ControlBindings* binding
     a.value = std::clamp(v, -1.0f, 1.0f);
   }
   for (auto& [name, b] : buttons_) {
-    bool live = b.visible && anyShown(b.owners);
+    bool live = shownNow_[shownAt++];
     if (!live) b.touch = false;
     bool down = b.touch || b.script;
     if (const ButtonBinding* bb = bindings ? bindings->button(name) : nullptr; bb && live) {

@@ -82,6 +82,7 @@ class VirtualControls {
   std::map<std::string, Button, std::less<>> buttons_;
   std::set<std::string, std::less<>> warned_;
   std::vector<std::string> lastLive_;  // the names shown in the last capture
+  std::vector<bool> shownNow_;         // per axis then button: shown in this capture
   std::set<std::string> clashes_;      // reported once each
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/input/TouchControl.h"
 #include "engine/scene/Scene.h"
@@ -50,9 +51,21 @@ UiInputRouter::ControlState UiInputRouter::state(const TouchControl* control) co
   return it == states_.end() ? ControlState{} : it->second;
 }
 
+const std::vector<UiItem>& UiInputRouter::layout() const {
+  if (unlaidScene_) layout_ = layoutUi(*std::exchange(unlaidScene_, nullptr), unlaidScreen_);
+  return layout_;
+}
+
 void UiInputRouter::route(Scene& scene, Input& input, bool guiWantsPointer) {
   const Vec2 screen = input.screenSize();
-  layout_ = layoutUi(scene, screen);
+  // With no finger down and none held, nothing here reads the layout.
+  if (input.touches().empty() && fingers_.empty()) {
+    unlaidScene_ = &scene;
+    unlaidScreen_ = screen;
+  } else {
+    unlaidScene_ = nullptr;
+    layout_ = layoutUi(scene, screen);
+  }
   for (const Touch& t : input.touches()) {
     const glm::vec2 p = toTopLeft(t.position, screen);
     if (t.phase == TouchPhase::Began) {

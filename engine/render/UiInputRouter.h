@@ -35,7 +35,9 @@ class UiInputRouter {
   ControlState state(const TouchControl* control) const;
   // A finger pressed this button and is still on it: drawn pressed.
   bool held(const Button* button) const;
-  const std::vector<UiItem>& layout() const { return layout_; }
+  // The layout of the last routing; laid out when asked if that frame had no finger on
+  // the screen (routing then needs none).
+  const std::vector<UiItem>& layout() const;
   // Where a finger must go to press `button` now: the centre of its rectangle, when it
   // is shown, on screen, interactable and nothing that catches presses lies over it.
   // `at` is in pixels from the bottom-left; otherwise false, with the reason.
@@ -51,7 +53,10 @@ class UiInputRouter {
   const UiItem* itemOf(const Object* o) const;
   void applyControls(Scene& scene);
 
-  std::vector<UiItem> layout_;
+  mutable std::vector<UiItem> layout_;
+  // Set when the last routing skipped the layout: what layout() lays out on demand.
+  mutable Scene* unlaidScene_ = nullptr;
+  Vec2 unlaidScreen_{0, 0};
   std::map<int, Finger> fingers_;  // by finger id
   std::map<const TouchControl*, ControlState> states_;
   std::set<std::string> axesSet_, buttonsSet_;  // names given a touch value last frame

@@ -13,6 +13,12 @@ Input& Component::input() const { return scene().input(); }
 Engine& Component::engine() const { return scene().engine(); }
 const std::string& Component::typeName() const { return classInfo_->name(); }
 
+void Component::setEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (object_) scene().mayWake();  // it may be due for its first steps now
+}
+
 void Component::startSequence(std::string_view name) {
   const SequenceInfo* info = classInfo_->sequence(name);
   if (!info) {

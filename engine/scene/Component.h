@@ -39,7 +39,7 @@ class Component {
   Engine& engine() const;
 
   bool enabled() const { return enabled_; }
-  void setEnabled(bool enabled) { enabled_ = enabled; }
+  void setEnabled(bool enabled);
   bool isActiveAndEnabled() const { return enabled_ && !destroyPending_ && object_->activeInHierarchy(); }
 
   const ClassInfoBase& classInfo() const { return *classInfo_; }

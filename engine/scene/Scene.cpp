@@ -113,6 +113,7 @@ std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
 void Scene::adopt(Component* component) {
   joining_.push_back(component);
   structureChanged();
+  mayWake();
 }
 
 void Scene::flushNew() {
@@ -127,20 +128,27 @@ void Scene::flushNew() {
     if (steps & ClassInfoBase::kGui) guiDrawers_.push_back(c);
   }
   joining_.clear();
-  // onLoad of every component due, before anything else of theirs runs.
+  // onLoad of every component due, before anything else of theirs runs. Those left
+  // wait for an object or a component to be switched on.
+  if (unloadedQuietAt_ == wakes_) return;
+  const uint64_t scanned = wakes_;
   for (size_t i = 0; i < unloaded_.size(); ++i) {
     Component* c = unloaded_[i];
     if (!c->loaded_) ready(*this, c, &c->loaded_, &c->started_, false);
   }
   std::erase_if(unloaded_, [](Component* c) { return c->loaded_; });
+  unloadedQuietAt_ = scanned;
 }
 
 void Scene::startDue() {
+  if (unstartedQuietAt_ == wakes_) return;
+  const uint64_t scanned = wakes_;
   for (size_t i = 0; i < unstarted_.size(); ++i) {
     Component* c = unstarted_[i];
     ready(*this, c, &c->loaded_, &c->started_, true);
   }
   std::erase_if(unstarted_, [](Component* c) { return c->started_; });
+  unstartedQuietAt_ = scanned;
 }
 
 void Scene::beginFrame(float scaledDt) {
@@ -172,7 +180,8 @@ void Scene::lateUpdate(float dt) {
   flushNew();
   // A component that starts now does so between the late steps of those before and
   // after it, as in one walk of the live list; without one, only the late steppers.
-  const bool starting = std::any_of(unstarted_.begin(), unstarted_.end(), [](Component* c) { return c->isActiveAndEnabled(); });
+  const bool starting = unstartedQuietAt_ != wakes_ &&
+                        std::any_of(unstarted_.begin(), unstarted_.end(), [](Component* c) { return c->isActiveAndEnabled(); });
   if (starting) {
     for (Component* c : std::span<Component* const>(live_))
       if (ready(*this, c, &c->loaded_, &c->started_, true)) guarded(*c, "onLateUpdate", [&] { c->onLateUpdate(dt); });

@@ -119,6 +119,7 @@ class Scene {
 
   // --- Used by Object and Component ---
   void structureChanged() { ++structure_; }  // objects or components added, moved or removed
+  void mayWake() { ++wakes_; }  // an object's activity or a component's enabled flag changed
   void adopt(Component* component);  // a new component joins the frame at the next fixed point
   void markDestroyed(Object* object);
   void markDestroyed(Component* component);
@@ -170,6 +171,11 @@ class Scene {
   uint64_t frame_ = 0;
   bool tearingDown_ = false;
   uint64_t structure_ = 1;
+  uint64_t poses_ = 1;  // local pose and parent changes, so objects know their world pose is stale
+  // Changes that can make a waiting component due (see mayWake), and the count at which
+  // each waiting list was last found to hold none that is active and enabled.
+  uint64_t wakes_ = 1;
+  uint64_t unloadedQuietAt_ = 0, unstartedQuietAt_ = 0;
   mutable uint64_t orderStructure_ = 0;
   mutable std::vector<Object*> order_;        // allObjects() as of orderStructure_
   mutable std::vector<TypeList> typeLists_;  // by ComponentType::idOf

@@ -23,8 +23,8 @@ float canvasScale(const Canvas& canvas, Vec2 screenSize) {
 bool onEnabledCanvas(const Object& object) {
   if (!object.activeInHierarchy()) return false;
   for (const Object* o = &object; o; o = o->parent())
-    for (Canvas* canvas : o->getComponents<Canvas>())
-      if (!canvas->enabled()) return false;
+    for (auto& c : o->components())
+      if (!c->destroyPending() && c->is<Canvas>() && !c->enabled()) return false;
   return true;
 }
 

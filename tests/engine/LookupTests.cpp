@@ -16,6 +16,20 @@ bool activeBySearch(const Object* o) {
   return true;
 }
 
+// The world pose worked out from the local values up the chain, nothing kept.
+Mat4 worldBySearch(const Object* o) {
+  Mat4 m(1.0f);
+  for (; o; o = o->parent())
+    m = glm::translate(Mat4(1.0f), o->localPosition()) * glm::mat4_cast(o->localRotation()) *
+        glm::scale(Mat4(1.0f), o->localScale()) * m;
+  return m;
+}
+Quat rotationBySearch(const Object* o) {
+  Quat q(1, 0, 0, 0);
+  for (; o; o = o->parent()) q = o->localRotation() * q;
+  return q;
+}
+
 void gather(Object* o, std::vector<Object*>* out) {
   if (o->destroyPending()) return;
   out->push_back(o);
@@ -39,6 +53,11 @@ void expectKeptAnswersRight(Scene& scene, const std::string& when) {
   EXPECT_EQ(scene.allObjects(), objects) << when;
   for (Object* o : objects) {
     EXPECT_EQ(o->activeInHierarchy(), activeBySearch(o)) << when << ": " << o->path();
+    const Mat4 kept = o->localToWorld(), searched = worldBySearch(o);
+    for (int col = 0; col < 4; ++col)
+      for (int row = 0; row < 4; ++row)
+        EXPECT_NEAR(kept[col][row], searched[col][row], 1e-4f) << when << ": " << o->path();
+    EXPECT_NEAR(std::abs(glm::dot(o->rotation(), rotationBySearch(o))), 1.0f, 1e-5f) << when << ": " << o->path();
     TouchControl* first = nullptr;
     for (auto& c : o->components())
       if (auto* t = dynamic_cast<TouchControl*>(c.get()); t && !first && !c->destroyPending()) first = t;
@@ -113,6 +132,37 @@ TEST(KeptLookups, AgreeWithASearchAfterEveryKindOfChangeMidFrame) {
          s.find("A/A1")->addComponent<TouchStick>();
          s.find("B")->addComponent<Recorder>();
        }},
+      {"a parent moved after its child's pose was read",
+       [](Scene& s) {
+         s.find("A/A1/A2")->localToWorld();
+         s.find("A")->setLocalPosition(Vec3(1, 2, 3));
+       }},
+      {"a parent turned after its child's pose was read",
+       [](Scene& s) {
+         s.find("A/A1/A2")->rotation();
+         s.find("A/A1")->setLocalEulerAngles(Vec3(0, 90, 0));
+       }},
+      {"a parent turned by a quaternion",
+       [](Scene& s) {
+         s.find("A/A1/A2")->rotation();
+         s.find("A/A1")->setLocalRotation(glm::angleAxis(1.0f, Vec3(1, 0, 0)));
+       }},
+      {"a parent scaled", [](Scene& s) {
+         s.find("A/A1/A2")->localToWorld();
+         s.find("A")->setLocalScale(Vec3(2, 2, 2));
+       }},
+      {"a child placed in the world under a turned parent",
+       [](Scene& s) {
+         s.find("A")->setRotation(glm::angleAxis(glm::radians(30.0f), Vec3(0, 0, 1)));
+         s.find("A/A1")->rotation();
+         s.find("A/A1")->setPose(Vec3(5, 0, 0), Quat(1, 0, 0, 0));
+       }},
+      {"reparented under a moved object, the local pose kept",
+       [](Scene& s) {
+         s.find("B")->setLocalPosition(Vec3(0, 7, 0));
+         s.find("A/A1/A2")->position();
+         s.find("A/A1/A2")->setParent(s.find("B"), false);
+       }},
       {"an object destroyed", [](Scene& s) { s.find("A/A1")->destroy(); }},
       {"a component destroyed", [](Scene& s) { s.find("A")->getComponent<Recorder>()->destroy(); }},
       {"a derived component destroyed", [](Scene& s) { s.find("B")->getComponent<TouchButton>()->destroy(); }},
@@ -132,6 +182,31 @@ TEST(KeptLookups, AgreeWithASearchAfterEveryKindOfChangeMidFrame) {
     });
     t.step();
     expectKeptAnswersRight(t.scene(), std::string(change.name) + ", after the frame");
+  }
+}
+
+// A component that waits for its first steps (on an inactive object, or disabled)
+// starts in the frame it is switched on, however that happens.
+TEST(KeptLookups, WaitingComponentsStartWhenSwitchedOn) {
+  const Change changes[] = {
+      {"its object (and so the child under it) activated", [](Scene& s) { s.find("Off")->setActive(true); }},
+      {"moved out from under an inactive parent", [](Scene& s) { s.find("Off/Under")->setParent(nullptr); }},
+      {"enabled", [](Scene& s) { s.find("On")->getComponent<Recorder>()->setEnabled(true); }},
+  };
+  for (const Change& change : changes) {
+    SceneTestContext t;
+    t.load(R"({ "objects": [
+      { "name": "Off", "active": false, "components": [ { "type": "Recorder", "tag": "off" } ], "children": [
+        { "name": "Under", "components": [ { "type": "Recorder", "tag": "under" } ] } ] },
+      { "name": "On", "components": [ { "type": "Recorder", "tag": "on", "enabled": false } ] } ] })");
+    t.step(3);
+    EXPECT_EQ(count("off.start") + count("under.start") + count("on.start"), 0) << change.name;
+    t.engine->post([&] { change.apply(t.scene()); });
+    t.step();
+    const int started = count("off.start") + count("under.start") + count("on.start");
+    EXPECT_GE(started, 1) << change.name;
+    const int updates = count("off.update") + count("under.update") + count("on.update");
+    EXPECT_EQ(updates, started) << change.name << ": each started one steps in the same frame";
   }
 }
 
