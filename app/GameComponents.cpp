@@ -50,27 +50,21 @@
 #include "scene/email.h"
 #include "vehicles/ZKTTrailer.h"
 #include "engine/render/Render.h"
-#include "engine/input/TouchControl.h"
+#include "engine/ui/TouchControls.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Ui.h"
 #ifdef HALVARO_HAS_audio
 #include "engine/audio/Audio.h"
+#include "engine/platform/ExecutablePath.h"
 #endif
 
 namespace halvaro {
 
 void registerAllComponents(ComponentRegistry& r) {
   // UI model and touch controls.
-  r.add<Canvas>("Canvas");
-  r.add<RectTransform>("RectTransform");
-  r.add<Image>("Image");
-  r.add<Text>("Text");
-  r.add<Button>("Button");
-  r.add<TouchStick>("TouchStick");
-  r.add<TouchAxis>("TouchAxis");
-  r.add<TouchButton>("TouchButton");
+  registerUiComponents(r);
 #ifdef HALVARO_HAS_audio
   registerAudioComponents(r);
 #endif
@@ -167,8 +161,7 @@ std::string firstExisting(const char* sub) {
   namespace fs = std::filesystem;
   if (const char* home = std::getenv("HALVARO_HOME"); home && fs::exists(fs::path(home) / sub))
     return (fs::path(home) / sub).string();
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  const fs::path exe = executableDir();
   for (fs::path p : {exe / sub, exe.parent_path() / sub, fs::path(HALVARO_SOURCE_DIR) / sub})
     if (fs::exists(p)) return p.string();
   return sub;

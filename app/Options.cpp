@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/platform/InputFile.h"
+#include "engine/base/InputFile.h"
 
 namespace halvaro {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/scene/InputRecorder.h"
+#include "engine/tools/InputRecorder.h"
 #include "engine/scene/ReplayArchive.h"
 
 namespace halvaro {

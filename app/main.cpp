@@ -28,18 +28,18 @@
 #include "common/GameServices.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/input/RandomInput.h"
-#include "engine/input/TouchControl.h"
+#include "engine/ui/TouchControls.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/scene/Engine.h"
-#include "engine/scene/Inspector.h"
-#include "engine/scene/ReplayPlayer.h"
+#include "engine/tools/Inspector.h"
+#include "engine/tools/ReplayPlayer.h"
 #include "engine/render/ReplayViewer.h"
-#include "engine/scene/Script.h"
+#include "engine/tools/Script.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/BrowserPlatform.h"
-#include "engine/platform/web/PageInspector.h"
+#include "engine/tools/web/PageInspector.h"
 #endif
 
 using namespace halvaro;

@@ -34,10 +34,11 @@
 #include "engine/physics/backend/Backend.h"
 #include "engine/render/Render.h"
 #include "engine/render/UiDrawer.h"
-#include "engine/render/backend/DemoScenes.h"
+#include "bench/DemoScenes.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
-#include "engine/scene/Script.h"
+#include "engine/tools/Script.h"
+#include "engine/platform/ExecutablePath.h"
 
 using namespace halvaro;
 
@@ -245,8 +246,7 @@ BENCHMARK(BM_DrawRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 // The game binary beside this one, started for one drawn frame of the level.
 void BM_StartToFirstFrame(benchmark::State& state) {
   namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path game = fs::read_symlink("/proc/self/exe", ec).parent_path() / "halvaro";
+  const fs::path game = executableDir() / "halvaro";
   if (!fs::exists(game)) return state.SkipWithError(("no game binary at " + game.string()).c_str());
   std::vector<double> ms;
   for (auto _ : state) {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/backend/DemoScenes.h"
+#include "bench/DemoScenes.h"
 #include "engine/render/backend/Backend.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // at (a building, the boom): the camera is pulled in towards its target instead.
 #pragma once
 
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 
 namespace halvaro {
 

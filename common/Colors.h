@@ -1,7 +1,7 @@
 // The game's lamp and indicator colours, 8-bit RGBA.
 #pragma once
 
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 
 namespace halvaro::colors {
 

@@ -2,7 +2,7 @@
 // quatFromEuler and eulerFromQuat come from the engine's math, and a short form here.
 #pragma once
 
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 
 namespace halvaro {
 

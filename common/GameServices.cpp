@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "engine/scene/Engine.h"
-#include "engine/scene/Log.h"
+#include "engine/base/Log.h"
 
 namespace halvaro {
 

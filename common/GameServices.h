@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/platform/AdsInterstitialManager.h"
-#include "engine/platform/GameSettings.h"
+#include "common/GameSettings.h"
 #include "engine/platform/ShareSheet.h"
 #include "engine/scene/SceneSystem.h"
 

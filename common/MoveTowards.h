@@ -2,7 +2,7 @@
 // along the straight line, landing exactly on the target when it is closer than that.
 #pragma once
 
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 
 namespace halvaro {
 

@@ -2,7 +2,7 @@
 // (the squared length of their difference is below 1e-10).
 #pragma once
 
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 
 namespace halvaro {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "engine/platform/Prefs.h"
-#include "engine/scene/Log.h"
+#include "engine/base/Log.h"
 
 namespace halvaro {
 

@@ -1,6 +1,6 @@
 #include "engine/audio/AudioOutput.h"
 
-#include "engine/scene/Log.h"
+#include "engine/base/Log.h"
 
 namespace halvaro {
 

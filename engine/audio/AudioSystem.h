@@ -10,7 +10,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioOutput.h"
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 #include "engine/scene/SceneSystem.h"
 
 namespace halvaro {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/InputFile.h"
+#include "engine/base/InputFile.h"
 
 namespace halvaro {
 

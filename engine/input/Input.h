@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/input/Key.h"
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 
 namespace halvaro {
 

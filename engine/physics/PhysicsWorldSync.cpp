@@ -12,7 +12,7 @@
 #include "engine/physics/PhysicsBodyEntry.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WheelCollider.h"
-#include "engine/scene/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 
 namespace halvaro {
 

@@ -3,10 +3,31 @@
 #include <cassert>
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/GameSettings.h"
-#include "engine/scene/Log.h"
+#include "engine/base/Log.h"
 
 namespace halvaro {
+
+namespace {
+bool allDigits(std::string_view s) {
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+}  // namespace
+
+bool isAdUnitId(std::string_view id) {
+  constexpr std::string_view kPrefix = "ca-app-pub-";
+  if (id.size() != 38 || id.substr(0, kPrefix.size()) != kPrefix) return false;
+  std::string_view rest = id.substr(kPrefix.size());  // 16 digits, '/', 10 digits
+  return rest[16] == '/' && allDigits(rest.substr(0, 16)) && allDigits(rest.substr(17));
+}
+
+bool isTestDeviceId(std::string_view id) {
+  if (id.size() != 32) return false;
+  for (char c : id)
+    if (!(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'F')) return false;
+  return true;
+}
 
 AdsInterstitialManager::AdsInterstitialManager(Clock clock) : clock_(std::move(clock)) {
   assert(clock_ && "the interstitial manager needs a clock");

@@ -8,9 +8,15 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace halvaro {
+
+// "ca-app-pub-" + 16 digits + "/" + 10 digits.
+bool isAdUnitId(std::string_view id);
+// 32 upper-case hexadecimal digits.
+bool isTestDeviceId(std::string_view id);
 
 class AdsInterstitialManager {
  public:

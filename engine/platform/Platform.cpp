@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #endif
 
-#include "engine/scene/Log.h"
+#include "engine/base/Log.h"
 
 extern char** environ;
 

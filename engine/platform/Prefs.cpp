@@ -9,9 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-#include "engine/platform/InputFile.h"
-#include "engine/scene/FieldTraits.h"
-#include "engine/scene/Log.h"
+#include "engine/base/InputFile.h"
+#include "engine/base/Log.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/Browser.h"
 #endif

@@ -9,7 +9,7 @@
 #endif
 
 
-#include "engine/scene/Log.h"
+#include "engine/base/Log.h"
 #include "engine/base/Check.h"
 
 extern char** environ;

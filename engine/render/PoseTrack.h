@@ -2,7 +2,7 @@
 // interpolate between them (RenderSystem keeps it up to date).
 #pragma once
 
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 
 namespace halvaro {
 

@@ -5,7 +5,7 @@
 #include "engine/render/backend/GuiLayer.h"
 #include "engine/render/backend/ImageIo.h"
 #include "engine/scene/Engine.h"
-#include "engine/scene/Log.h"
+#include "engine/base/Log.h"
 
 namespace halvaro {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/render/backend/FrameTypes.h"
-#include "engine/scene/ReplayPlayer.h"
+#include "engine/tools/ReplayPlayer.h"
 
 namespace halvaro {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/TouchControl.h"
+#include "engine/ui/TouchControls.h"
 #include "engine/render/AssetLibrary.h"
 #include "engine/render/Material.h"
 #include "engine/render/UiInputRouter.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/input/TouchControl.h"
+#include "engine/ui/TouchControls.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Ui.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/TouchControl.h"
+#include "engine/ui/TouchControls.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Ui.h"
 

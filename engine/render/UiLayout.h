@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/render/backend/FrameTypes.h"
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 
 namespace halvaro {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <cstdlib>
 
-#include "engine/platform/InputFile.h"
+#include "engine/base/InputFile.h"
 #include "engine/scene/Scene.h"
 
 namespace halvaro {
@@ -61,15 +61,6 @@ bool readFloat(const Json& j, float* out) {
   double d = 0;
   if (!readDouble(j, &d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
   *out = static_cast<float>(d);
-  return true;
-}
-
-bool readInt(const Json& j, long long lo, long long hi, int* out) {
-  if (!j.is_number_integer()) return false;
-  if (j.is_number_unsigned() ? j.get<unsigned long long>() > static_cast<unsigned long long>(hi)
-                             : j.get<long long>() < lo || j.get<long long>() > hi)
-    return false;
-  *out = static_cast<int>(j.get<long long>());
   return true;
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/scene/ComponentType.h"
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Sequence.h"

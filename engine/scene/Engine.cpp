@@ -11,6 +11,7 @@
 #include "engine/scene/InputTap.h"
 #include "engine/scene/ReplayInput.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/base/InputFile.h"
 
 namespace halvaro {
 
@@ -30,10 +31,9 @@ Engine::Engine(EngineSettings settings, const ComponentRegistry& registry)
   if (!settings_.bindingsFile.empty()) {
     std::string err;
     if (!bindings_.loadFile(settings_.bindingsFile, &err)) Log::error(err);
-    std::ifstream in(settings_.bindingsFile, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    bindingsDigest_ = replayDigest(text.str());
+    std::string text, unread;  // an unreadable file is reported by loadFile just above
+    InputFile::read(settings_.bindingsFile, &text, &unread);
+    bindingsDigest_ = replayDigest(text);
   } else {
     bindingsDigest_ = replayDigest("");
   }

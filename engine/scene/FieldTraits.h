@@ -11,7 +11,8 @@
 
 #include "engine/input/Key.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
+#include "engine/base/InputFile.h"
 #include "engine/scene/Ref.h"
 
 namespace halvaro {
@@ -50,7 +51,7 @@ struct FieldTraits;
 // or wrapped.
 bool readFloat(const Json& j, float* out);
 bool readDouble(const Json& j, double* out);
-bool readInt(const Json& j, long long lo, long long hi, int* out);
+// readInt is with the other readers of outside input, in engine/base/InputFile.h.
 
 template <>
 struct FieldTraits<float> {

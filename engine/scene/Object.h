@@ -8,7 +8,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Ref.h"
 
 namespace halvaro {

@@ -1,4 +1,5 @@
 #include "engine/scene/Replay.h"
+#include "engine/base/InputFile.h"
 
 #include <charconv>
 #include <cstdio>
@@ -119,11 +120,9 @@ bool Replay::writeFile(const std::string& path, std::string* error) const {
 }
 
 bool Replay::readFile(const std::string& path, Replay* out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return *error = path + ": cannot be read", false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str(), path, out, error);
+  std::string text;
+  if (!InputFile::read(path, &text, error)) return false;
+  return parse(text, path, out, error);
 }
 
 bool Replay::parse(const std::string& text, const std::string& file, Replay* out, std::string* error) {

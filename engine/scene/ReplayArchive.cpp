@@ -6,7 +6,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "engine/scene/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Replay.h"
 
 namespace halvaro {

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/input/VirtualControls.h"
+#include "engine/scene/VirtualControls.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Log.h"
-#include "engine/scene/Math.h"
+#include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneSystem.h"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/input/TouchControl.h"
-#include "engine/platform/InputFile.h"
+#include "engine/scene/TouchControl.h"
+#include "engine/base/InputFile.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"

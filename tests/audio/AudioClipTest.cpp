@@ -96,7 +96,7 @@ TEST_F(ClipFiles, ABadFileIsRefusedNamingTheFileAndWhatIsWrong) {
   }
   std::string error;
   EXPECT_FALSE(AudioClip::load(dir / "missing.wav", &error));
-  EXPECT_EQ(error, (dir / "missing.wav").string() + ": cannot open: No such file or directory");
+  EXPECT_EQ(error, (dir / "missing.wav").string() + ": cannot be read (No such file or directory)");
 }
 
 TEST_F(ClipFiles, TheLibraryFindsClipsByNameInFolderOrderAndReadsEachOnce) {

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "SceneTestContext.h"
-#include "engine/platform/InputFile.h"
+#include "engine/base/InputFile.h"
 
 namespace halvaro::test {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/TouchControl.h"
+#include "engine/ui/TouchControls.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Ui.h"
@@ -99,14 +99,7 @@ class SceneTestContext {
     registry.add<Recorder>("Recorder");
     registry.add<AllFields>("AllFields");
     registry.add<NeedsRef>("NeedsRef");
-    registry.add<Canvas>("Canvas");
-    registry.add<RectTransform>("RectTransform");
-    registry.add<Image>("Image");
-    registry.add<Text>("Text");
-    registry.add<Button>("Button");
-    registry.add<TouchStick>("TouchStick");
-    registry.add<TouchAxis>("TouchAxis");
-    registry.add<TouchButton>("TouchButton");
+    registerUiComponents(registry);
     engine = std::make_unique<Engine>(settings, registry);
     journal().clear();
   }

@@ -1,7 +1,7 @@
 // Headless input timelines: what a script line may hold, and what it does to the
 // scene's controls.
 #include "SceneTestContext.h"
-#include "engine/scene/Script.h"
+#include "engine/tools/Script.h"
 
 namespace halvaro::test {
 

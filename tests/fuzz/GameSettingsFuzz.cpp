@@ -1,5 +1,5 @@
 // The game's settings file (store, e-mail and advertising identities).
-#include "engine/platform/GameSettings.h"
+#include "common/GameSettings.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 using namespace halvaro;

@@ -9,7 +9,7 @@
 #include "engine/render/Render.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
-#include "engine/scene/Log.h"
+#include "engine/base/Log.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 using namespace halvaro;

@@ -8,8 +8,8 @@
 #include "engine/render/Render.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
-#include "engine/scene/Log.h"
-#include "engine/scene/Script.h"
+#include "engine/base/Log.h"
+#include "engine/tools/Script.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 using namespace halvaro;

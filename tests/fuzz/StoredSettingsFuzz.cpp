@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/platform/Prefs.h"
-#include "engine/scene/Log.h"
+#include "engine/base/Log.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 using namespace halvaro;

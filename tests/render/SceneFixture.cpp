@@ -1,6 +1,6 @@
 #include "SceneFixture.h"
 
-#include "engine/input/TouchControl.h"
+#include "engine/ui/TouchControls.h"
 #include "engine/ui/Ui.h"
 #include "tests/NoDevice.h"
 
@@ -13,14 +13,7 @@ void SceneFixture::load(const std::string& sceneText, RenderHostSettings::Mode m
   engine_.reset();  // the old scene goes before its host
   host_.reset();
   if (!registry_.find("Canvas")) {
-    registry_.add<Canvas>("Canvas");
-    registry_.add<RectTransform>("RectTransform");
-    registry_.add<Image>("Image");
-    registry_.add<Text>("Text");
-    registry_.add<Button>("Button");
-    registry_.add<TouchStick>("TouchStick");
-    registry_.add<TouchAxis>("TouchAxis");
-    registry_.add<TouchButton>("TouchButton");
+    registerUiComponents(registry_);
     registry_.add<HitCounter>("HitCounter");
     registry_.add<FixedMover>("FixedMover");
     registerRenderComponents(registry_);

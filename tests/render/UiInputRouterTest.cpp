@@ -1,6 +1,6 @@
 #include "SceneFixture.h"
 
-#include "engine/input/TouchControl.h"
+#include "engine/ui/TouchControls.h"
 #include "engine/ui/Ui.h"
 
 namespace halvaro::test {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameComponents.h"
-#include "engine/platform/GameSettings.h"
+#include "common/GameSettings.h"
 
 namespace halvaro {
 namespace {

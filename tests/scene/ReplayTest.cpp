@@ -9,10 +9,10 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "engine/scene/InputRecorder.h"
-#include "engine/scene/Inspector.h"
-#include "engine/scene/ReplayPlayer.h"
-#include "engine/scene/Script.h"
+#include "engine/tools/InputRecorder.h"
+#include "engine/tools/Inspector.h"
+#include "engine/tools/ReplayPlayer.h"
+#include "engine/tools/Script.h"
 #include "tests/scene/GameTestContext.h"
 
 namespace halvaro::test {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/input/TouchControl.h"
+#include "engine/ui/TouchControls.h"
 #include "missions/LevelsManagment.h"
 #include "scene/AbrirEscena.h"
 #include "tests/scene/GameTestContext.h"

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "engine/render/ReplayViewer.h"
-#include "engine/scene/InputRecorder.h"
-#include "engine/scene/Inspector.h"
-#include "engine/scene/Script.h"
+#include "engine/tools/InputRecorder.h"
+#include "engine/tools/Inspector.h"
+#include "engine/tools/Script.h"
 #include "tests/scene/GameTestContext.h"
 
 namespace halvaro::test {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include "engine/base/Check.h"
+#include "engine/base/InputFile.h"
 
 namespace halvaro::audio {
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int kMinRate = 8000;    // Hz
 constexpr int kMaxRate = 192000;  // Hz
+constexpr size_t kMaxFileBytes = size_t(256) << 20;  // a clip file past this is refused
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
@@ -71,12 +73,11 @@ std::shared_ptr<const AudioClip> AudioClip::fromSamples(std::string name, std::v
 }
 
 std::shared_ptr<const AudioClip> AudioClip::load(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    fail(error, file, std::string("cannot open: ") + std::strerror(errno));
+  std::string bytes, unread;
+  if (!InputFile::read(file.string(), &bytes, &unread, kMaxFileBytes)) {
+    if (error) *error = unread;
     return nullptr;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t size = bytes.size();
   if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/audio/backend/AudioClip.h"
+#include "engine/platform/ExecutablePath.h"
 
 namespace halvaro::audio {
 
@@ -19,12 +20,11 @@ bool isPlainName(std::string_view name) {
 
 std::vector<std::filesystem::path> defaultSoundFolders() {
   std::vector<std::filesystem::path> folders;
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) folders.push_back(exe.parent_path() / "sounds");
+  if (const auto dir = executableDir(); !dir.empty()) folders.push_back(dir / "sounds");
 #ifdef HALVARO_SOUNDS_DIR
   folders.emplace_back(HALVARO_SOUNDS_DIR);
 #endif
+  std::error_code ec;
   std::vector<std::filesystem::path> existing;
   for (auto& f : folders)
     if (std::filesystem::is_directory(f, ec) && (existing.empty() || !std::filesystem::equivalent(existing.back(), f, ec)))

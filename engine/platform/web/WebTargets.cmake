@@ -7,7 +7,8 @@ set(web ${CMAKE_CURRENT_LIST_DIR})
 
 # The page's services (URLs, sharing, stored files) and what the browser tests read,
 # beside the engine's platform layer.
-target_sources(halvaro_scene PRIVATE ${web}/Browser.cpp ${web}/PageInspector.cpp)
+target_sources(halvaro_platform PRIVATE ${web}/Browser.cpp)
+target_sources(halvaro_tools PRIVATE ${CMAKE_SOURCE_DIR}/engine/tools/web/PageInspector.cpp)
 
 # The sound synthesiser runs at build time under node, writing to the disk.
 target_link_options(halvaro-synth PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)

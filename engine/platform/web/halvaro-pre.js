@@ -54,7 +54,7 @@
   }
   ["touchend", "pointerup", "keydown"].forEach(function (e) { document.addEventListener(e, unlockSound, true); });
 
-  // What the browser tests read (engine/platform/web/PageInspector.h), once main has
+  // What the browser tests read (engine/tools/web/PageInspector.h), once main has
   // handed over its engine.
   function withString(s, f) {
     var n = lengthBytesUTF8(s) + 1, p = _malloc(n);

@@ -23,4 +23,3 @@
 #include "engine/render/backend/Primitives.h"
 #include "engine/render/backend/Renderer.h"
 #include "engine/render/backend/WindowInput.h"
-#include "engine/render/backend/DemoScenes.h"

@@ -1,4 +1,5 @@
 #include "engine/render/backend/FontLibrary.h"
+#include "engine/base/InputFile.h"
 
 #include <stb_truetype.h>
 
@@ -54,12 +55,12 @@ std::unique_ptr<FontLibrary> FontLibrary::create(TextureStore& textures, const s
   const std::string paths[2] = {regularPath, boldPath};
   for (int f = 0; f < 2; ++f) {
     auto face = std::make_unique<Face>();
-    std::ifstream in(paths[f], std::ios::binary);
-    if (!in) {
+    std::string bytes, unread;
+    if (!InputFile::read(paths[f], &bytes, &unread, size_t(64) << 20)) {
       *error = paths[f] + ": cannot open font file";
       return nullptr;
     }
-    face->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    face->bytes.assign(bytes.begin(), bytes.end());
     if (face->bytes.empty() || !stbtt_InitFont(&face->info, face->bytes.data(), stbtt_GetFontOffsetForIndex(face->bytes.data(), 0))) {
       *error = paths[f] + ": not a TrueType font";
       return nullptr;

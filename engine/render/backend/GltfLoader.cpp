@@ -12,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/backend/ImageIo.h"
+#include "engine/base/InputFile.h"
 
 namespace halvaro::render {
 
@@ -20,9 +21,9 @@ namespace {
 using json = nlohmann::json;
 
 bool readFile(const std::string& path, std::vector<uint8_t>* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes, unread;
+  if (!InputFile::read(path, &bytes, &unread, size_t(512) << 20)) return false;
+  out->assign(bytes.begin(), bytes.end());
   return true;
 }
 

@@ -1,4 +1,4 @@
-#include "engine/scene/Inspector.h"
+#include "engine/tools/Inspector.h"
 
 #include <cstdio>
 #include <cstring>

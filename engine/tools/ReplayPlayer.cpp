@@ -1,4 +1,4 @@
-#include "engine/scene/ReplayPlayer.h"
+#include "engine/tools/ReplayPlayer.h"
 
 #include <cstring>
 #include <filesystem>
@@ -7,19 +7,18 @@
 
 #include "engine/platform/Prefs.h"
 #include "engine/scene/Engine.h"
-#include "engine/scene/Log.h"
-#include "engine/scene/Script.h"
+#include "engine/base/Log.h"
+#include "engine/tools/Script.h"
+#include "engine/base/InputFile.h"
 
 namespace halvaro {
 
 namespace {
 
 bool fileDigest(const std::string& path, uint64_t* digest) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  *digest = replayDigest(ss.str());
+  std::string text, unread;
+  if (!InputFile::read(path, &text, &unread)) return false;
+  *digest = replayDigest(text);
   return true;
 }
 }  // namespace

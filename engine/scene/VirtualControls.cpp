@@ -1,11 +1,11 @@
-#include "engine/input/VirtualControls.h"
+#include "engine/scene/VirtualControls.h"
 
 #include <algorithm>
 
 #include "engine/input/ControlBindings.h"
 #include "engine/input/Input.h"
-#include "engine/input/TouchControl.h"
-#include "engine/scene/Log.h"
+#include "engine/scene/TouchControl.h"
+#include "engine/base/Log.h"
 
 namespace halvaro {
 

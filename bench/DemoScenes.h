@@ -1,4 +1,4 @@
-// Ready-made frames for benchmarks, tests and a first look without a scene file:
+// Ready-made frames for the benchmarks, drawn without a scene file:
 // a field of lit cubes, and a construction yard with a crane carrier, a tractor with
 // its trailer, loads, lights, ropes and a HUD.
 #pragma once

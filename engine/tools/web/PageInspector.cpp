@@ -1,4 +1,4 @@
-#include "engine/platform/web/PageInspector.h"
+#include "engine/tools/web/PageInspector.h"
 
 #include <emscripten.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/scene/Engine.h"
-#include "engine/scene/Inspector.h"
+#include "engine/tools/Inspector.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 

@@ -1,4 +1,4 @@
-#include "engine/scene/Log.h"
+#include "engine/base/Log.h"
 
 #include <cstdio>
 

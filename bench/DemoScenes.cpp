@@ -1,4 +1,4 @@
-#include "engine/render/backend/DemoScenes.h"
+#include "bench/DemoScenes.h"
 
 #include <cmath>
 #include <string>

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Math.h"
+#include "engine/base/Math.h"
 
 namespace halvaro {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/InputFile.h"
+#include "engine/base/InputFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -149,6 +149,15 @@ std::string InputFile::quoted(std::string_view value, size_t maxChars) {
   out += '"';
   if (shown < value.size()) out += "... (" + std::to_string(value.size()) + " bytes)";
   return out;
+}
+
+bool readInt(const nlohmann::json& j, long long lo, long long hi, int* out) {
+  if (!j.is_number_integer()) return false;
+  if (j.is_number_unsigned() ? j.get<unsigned long long>() > static_cast<unsigned long long>(hi)
+                             : j.get<long long>() < lo || j.get<long long>() > hi)
+    return false;
+  *out = static_cast<int>(j.get<long long>());
+  return true;
 }
 
 }  // namespace halvaro

@@ -1,4 +1,4 @@
-#include "engine/scene/Script.h"
+#include "engine/tools/Script.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <sstream>
 #include <utility>
 
-#include "engine/platform/InputFile.h"
+#include "engine/base/InputFile.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
-#include "engine/scene/Inspector.h"
+#include "engine/tools/Inspector.h"
 #include "engine/ui/Button.h"
 
 namespace halvaro {

@@ -5,24 +5,22 @@
 
 #include <string>
 
-#include "engine/input/VirtualControls.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/TouchControl.h"
 
 namespace halvaro {
 
 template <class T>
 class ClassInfo;
 
-class TouchControl : public Component {
+// A touch control drawn on a canvas: on screen while it is active and enabled and its
+// canvas is enabled.
+class CanvasTouchControl : public TouchControl {
  public:
-  // Registers the control names this component defines.
-  virtual void define(VirtualControls& controls) = 0;
-  // Drawn and touchable: enabled, active, on an enabled canvas.
-  bool shownOnScreen() const;
+  bool shownOnScreen() const override;
 };
 
 // A thumb stick: two axes at once (for example "HoriManejo" and "VertiManejo").
-class TouchStick : public TouchControl {
+class TouchStick : public CanvasTouchControl {
  public:
   std::string horizontalAxis;  // may be empty
   std::string verticalAxis;    // may be empty
@@ -32,7 +30,7 @@ class TouchStick : public TouchControl {
 };
 
 // An arrow pad for one axis: two arrows (left/right or up/down).
-class TouchAxis : public TouchControl {
+class TouchAxis : public CanvasTouchControl {
  public:
   std::string axisName;
   AxisOrientation orientation = AxisOrientation::Horizontal;
@@ -42,7 +40,7 @@ class TouchAxis : public TouchControl {
 };
 
 // A push button (for example "freno", "ButtonHook").
-class TouchButton : public TouchControl {
+class TouchButton : public CanvasTouchControl {
  public:
   std::string buttonName;
   std::string label;

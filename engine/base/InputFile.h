@@ -36,4 +36,8 @@ class InputFile {
   static std::string quoted(std::string_view value, size_t maxChars = 64);
 };
 
+// An integer of `j` within lo..hi into *out; false for anything else (a fraction, a
+// string, a number past the range), leaving *out alone.
+bool readInt(const nlohmann::json& j, long long lo, long long hi, int* out);
+
 }  // namespace halvaro

@@ -1,10 +1,10 @@
-#include "engine/platform/GameSettings.h"
+#include "common/GameSettings.h"
 
 #include <cctype>
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/platform/InputFile.h"
+#include "engine/base/InputFile.h"
 
 namespace halvaro {
 
@@ -85,20 +85,6 @@ bool isPlainEmailAddress(std::string_view address) {
   for (char c : local)
     if (!isLetter(c) && !isDigit(c) && c != '.' && c != '_' && c != '%' && c != '+' && c != '-') return false;
   return isHostName(host);
-}
-
-bool isAdUnitId(std::string_view id) {
-  constexpr std::string_view kPrefix = "ca-app-pub-";
-  if (id.size() != 38 || id.substr(0, kPrefix.size()) != kPrefix) return false;
-  std::string_view rest = id.substr(kPrefix.size());  // 16 digits, '/', 10 digits
-  return rest[16] == '/' && allDigits(rest.substr(0, 16)) && allDigits(rest.substr(17));
-}
-
-bool isTestDeviceId(std::string_view id) {
-  if (id.size() != 32) return false;
-  for (char c : id)
-    if (!isDigit(c) && !(c >= 'A' && c <= 'F')) return false;
-  return true;
 }
 
 std::string GameSettings::check() const {

@@ -1,8 +1,8 @@
-#include "engine/scene/InputRecorder.h"
+#include "engine/tools/InputRecorder.h"
 
 #include "engine/scene/Engine.h"
-#include "engine/scene/Inspector.h"
-#include "engine/scene/Log.h"
+#include "engine/tools/Inspector.h"
+#include "engine/base/Log.h"
 
 namespace halvaro {
 

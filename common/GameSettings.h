@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include "engine/platform/AdsInterstitialManager.h"  // the ad id formats
 
 namespace halvaro {
 
@@ -48,9 +49,5 @@ bool isHostName(std::string_view host);
 // "name@example.com": one '@', a local part of letters, digits and . _ % + - (no dot at
 // either end, no two dots together), and a host name.
 bool isPlainEmailAddress(std::string_view address);
-// "ca-app-pub-" + 16 digits + "/" + 10 digits.
-bool isAdUnitId(std::string_view id);
-// 32 upper-case hexadecimal digits.
-bool isTestDeviceId(std::string_view id);
 
 }  // namespace halvaro

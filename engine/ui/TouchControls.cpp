@@ -1,11 +1,11 @@
-#include "engine/input/TouchControl.h"
+#include "engine/ui/TouchControls.h"
 
 #include "engine/scene/ClassInfo.h"
 #include "engine/ui/Canvas.h"
 
 namespace halvaro {
 
-bool TouchControl::shownOnScreen() const { return isActiveAndEnabled() && onEnabledCanvas(object()); }
+bool CanvasTouchControl::shownOnScreen() const { return isActiveAndEnabled() && onEnabledCanvas(object()); }
 
 void TouchStick::define(VirtualControls& controls) {
   if (!horizontalAxis.empty()) controls.defineAxis(horizontalAxis, AxisOrientation::Horizontal, this);
