@@ -47,7 +47,7 @@ bool ControlBindings::loadText(const std::string& text, const std::string& file,
       if (!readPointerScales(entries, file, error)) return false;
       continue;
     }
-    if (section != "axes" && section != "buttons")
+    if (section != "axes" && section != "buttons" && section != "uiButtons")
       return *error = file + ": unknown section " + InputFile::quoted(section), false;
     if (!entries.is_object()) return *error = file + ": " + section + ": expected an object", false;
     for (auto& [name, spec] : entries.items()) {
@@ -76,7 +76,7 @@ bool ControlBindings::loadText(const std::string& text, const std::string& file,
           else ok = false, err = "unknown field";
           if (!ok) return *error = where + ", field " + InputFile::quoted(field) + ": " + err, false;
         }
-        buttons_[name] = b;
+        (section == "buttons" ? buttons_ : uiButtons_)[name] = b;
       }
     }
   }

@@ -34,6 +34,9 @@ class ControlBindings {
 
   const AxisBinding* axis(const std::string& name) const;
   const ButtonBinding* button(const std::string& name) const;
+  // Section "uiButtons": keys and gamepad buttons that tap an on-screen button, by the
+  // button's object path, as a finger would (see ButtonKeys).
+  const std::map<std::string, ButtonBinding>& uiButtons() const { return uiButtons_; }
   // Section "pointerAxes": axis units per pixel of pointer movement ("Mouse X",
   // "Mouse Y") or per wheel step ("Mouse ScrollWheel"); 0.1 where the file is silent.
   float pointerScale(const std::string& name) const;
@@ -44,6 +47,7 @@ class ControlBindings {
   std::map<std::string, float> pointerScales_;
   std::map<std::string, AxisBinding> axes_;
   std::map<std::string, ButtonBinding> buttons_;
+  std::map<std::string, ButtonBinding> uiButtons_;
 };
 
 }  // namespace halvaro

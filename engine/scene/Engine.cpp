@@ -78,7 +78,9 @@ bool Engine::loadSceneText(const std::string& name, const std::string& text, std
 }
 
 void Engine::runFrame(float realDt) {
-  // 0. A replay's recorder notes the frame's input here; its player replaces it.
+  // 0. The last frame's key taps lift; a replay's recorder notes the frame's input
+  //    here, and its player replaces it.
+  buttonKeys_.lift(*this);
   if (tap_) realDt = tap_->frameInput(*this, realDt);
   ++frames_;
   realTime_ += realDt;
@@ -88,6 +90,7 @@ void Engine::runFrame(float realDt) {
   // 1. Input: one capture per frame; edges are between this capture and the last. The
   //    HUD turns this frame's touches into presses and control values before the
   //    virtual controls take them in.
+  buttonKeys_.press(*this);  // keys that tap on-screen buttons put their fingers down
   input_.capture(realDt);
   scene.beginFrame(dt);
   if (uiHandler_) uiHandler_(*this);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/input/ButtonKeys.h"
 #include "engine/input/ControlBindings.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -129,6 +130,7 @@ class Engine {
   std::map<std::string, uint64_t> sceneFiles_;
   std::function<void(Engine&)> uiHandler_;
   UiAim uiAim_;
+  ButtonKeys buttonKeys_;
   float timeScale_ = 1;
   double accumulator_ = 0;
   uint64_t frames_ = 0;

@@ -130,7 +130,11 @@ void VirtualControls::checkClashes(const std::vector<std::string>& live, const C
       for (GamepadAxis g : b->gamepadAxes) use(std::string("the gamepad axis ") + gamepadAxisName(g), name);
       for (GamepadButton g : b->gamepadPositive) use(std::string("the gamepad button ") + gamepadButtonName(g), name);
       for (GamepadButton g : b->gamepadNegative) use(std::string("the gamepad button ") + gamepadButtonName(g), name);
-    } else if (const ButtonBinding* bb = bindings.button(name)) {
+    } else {
+      const ButtonBinding* bb = bindings.button(name);
+      if (!bb)
+        if (auto it = bindings.uiButtons().find(name); it != bindings.uiButtons().end()) bb = &it->second;
+      if (!bb) continue;
       for (Key k : bb->keys) use("the key " + keyName(k), name);
       for (GamepadButton g : bb->gamepadButtons) use(std::string("the gamepad button ") + gamepadButtonName(g), name);
     }
@@ -149,6 +153,7 @@ void VirtualControls::capture(const Input& input, const ControlBindings* binding
   };
   for (auto& [name, a] : axes_) note(name, a.visible && anyShown(a.owners));
   for (auto& [name, b] : buttons_) note(name, b.visible && anyShown(b.owners));
+  for (const std::string& path : shownUiButtons_) same = same && n < lastLive_.size() && lastLive_[n++] == path;
   if (!same || n != lastLive_.size()) {
     std::vector<std::string> shownNames;
     size_t i = 0;
@@ -156,6 +161,7 @@ void VirtualControls::capture(const Input& input, const ControlBindings* binding
       if (shownNow_[i++]) shownNames.push_back(name);
     for (auto& [name, b] : buttons_)
       if (shownNow_[i++]) shownNames.push_back(name);
+    shownNames.insert(shownNames.end(), shownUiButtons_.begin(), shownUiButtons_.end());
     if (bindings) checkClashes(shownNames, *bindings);  // when what is shown changes
     lastLive_ = std::move(shownNames);
   }

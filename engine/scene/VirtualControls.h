@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Ref.h"
@@ -54,6 +55,9 @@ class VirtualControls {
   // --- Used by the engine ---
   void defineAxis(const std::string& name, AxisOrientation orientation, TouchControl* owner);
   void defineButton(const std::string& name, TouchControl* owner);
+  // The on-screen buttons with keys of their own (ButtonKeys) shown this frame, by object
+  // path: their keys join the clash check.
+  void setShownUiButtons(std::vector<std::string> paths) { shownUiButtons_ = std::move(paths); }
   // Combines touch, script, keyboard and gamepad into this frame's values and edges.
   void capture(const Input& input, const ControlBindings* bindings);
   std::vector<std::string> axisNames() const;
@@ -81,6 +85,7 @@ class VirtualControls {
   std::map<std::string, Axis, std::less<>> axes_;
   std::map<std::string, Button, std::less<>> buttons_;
   std::set<std::string, std::less<>> warned_;
+  std::vector<std::string> shownUiButtons_;
   std::vector<std::string> lastLive_;  // the names shown in the last capture
   std::vector<bool> shownNow_;         // per axis then button: shown in this capture
   std::set<std::string> clashes_;      // reported once each

@@ -40,6 +40,7 @@ class OutriggerScene : public ::testing::Test {
     host.reset();
     EngineSettings settings;
     settings.scenesDir = gameScenesDir();
+    settings.bindingsFile = bindingsFile;
     engine = std::make_unique<Engine>(settings, registry);
     Options headless;
     headless.headless = true;
@@ -106,6 +107,7 @@ class OutriggerScene : public ::testing::Test {
   bool padSet(int i) { return corner(i).pad->parent() == corner(i).underJack.get(); }
   bool padStowed(int i) { return corner(i).pad->parent() == corner(i).stowage.get(); }
 
+  std::string bindingsFile;  // keyboard and gamepad table for the next load; "" for none
   ComponentRegistry registry;
   std::unique_ptr<RenderHost> host;  // declared before the engine: outlives its scenes
   std::unique_ptr<Engine> engine;
