@@ -22,16 +22,10 @@ std::array<ZKTCompactSupport::Corner, 4> ZKTCompactSupport::corners() {
   }};
 }
 
-bool ZKTCompactSupport::cranePowered() const {
-  const ZKTCompactCrane* crane = object().getComponent<ZKTCompactCrane>();
-  assert(crane && "ZKTCompactSupport: the carrier's object carries no ZKTCompactCrane");
-  return crane->onCraneCom_Bool;
-}
-
-void ZKTCompactSupport::raiseCranePitch() {
+ZKTCompactCrane& ZKTCompactSupport::crane() const {
   ZKTCompactCrane* crane = object().getComponent<ZKTCompactCrane>();
   assert(crane && "ZKTCompactSupport: the carrier's object carries no ZKTCompactCrane");
-  crane->SoundPitchCrane();
+  return *crane;
 }
 
 void ZKTCompactSupport::onStart() {
@@ -48,47 +42,40 @@ void ZKTCompactSupport::onStart() {
 
 void ZKTCompactSupport::onUpdate(float) {
   VirtualControls& controls = scene().controls();
-  const bool powered = cranePowered();
+  const bool powered = crane().onCraneCom_Bool;
   // Each motion sets the direction just before it runs, so both axes may act in one frame.
-  if (controls.axisLeft("HorizPatas") && powered) {
-    supportEndLift = true;
-    SupportMoveForward();
-  } else if (controls.axisRight("HorizPatas") && powered) {
-    supportEndLift = false;
-    SupportMoveForward();
-  }
-  if (controls.axisUp("VertiPatas") && powered) {
-    supportEndLift = true;
-    SupportMoveLift();
-  } else if (controls.axisDown("VertiPatas") && powered) {
-    supportEndLift = false;
-    SupportMoveLift();
-  }
-  if (powered)
+  if (powered) {
+    move(controls.axisLeft("HorizPatas"), controls.axisRight("HorizPatas"), &ZKTCompactSupport::SupportMoveForward);
+    move(controls.axisUp("VertiPatas"), controls.axisDown("VertiPatas"), &ZKTCompactSupport::SupportMoveLift);
     for (Corner c : corners()) c.distance = glm::distance(c.reference->position(), c.beam->position());
+  }
   // Unpowered, the last measured distances still decide.
   for (Corner c : corners())
     c.block = !(c.pad->parent() == c.underJack.get() && c.distance < kBlockRetractDistance);
   if (controls.buttonDown("ButtonU") && powered) DetalsSupport();
 }
 
-void ZKTCompactSupport::SupportMoveForward() {
-  const float step = speedSupport * scene().deltaTime();
-  for (Corner c : corners()) {
-    if (c.leftOut) continue;
-    if (supportEndLift && !c.block) continue;  // a set pad holds a beam that is nearly in
-    c.beam->setLocalPosition(moveTowards(c.beam->localPosition(), supportEndLift ? c.beamMin : c.beamMax, step));
-  }
-  raiseCranePitch();
+void ZKTCompactSupport::move(bool towardsMin, bool towardsMax, void (ZKTCompactSupport::*motion)()) {
+  if (!towardsMin && !towardsMax) return;
+  supportEndLift = towardsMin;  // min wins when both are asked for
+  (this->*motion)();
 }
 
-void ZKTCompactSupport::SupportMoveLift() {
-  const float step = speedSupport * scene().deltaTime();
+void ZKTCompactSupport::SupportMoveForward() { stepPieces(true); }
+
+void ZKTCompactSupport::SupportMoveLift() { stepPieces(false); }
+
+void ZKTCompactSupport::stepPieces(bool beams) {
+  const float length = speedSupport * scene().deltaTime();
   for (Corner c : corners()) {
     if (c.leftOut) continue;
-    c.jack->setLocalPosition(moveTowards(c.jack->localPosition(), supportEndLift ? c.jackMin : c.jackMax, step));
+    // A set pad holds a beam that is nearly in; extending is never held, nor are jacks.
+    if (beams && supportEndLift && !c.block) continue;
+    Object& piece = beams ? *c.beam : *c.jack;
+    const Vec3& target = supportEndLift ? (beams ? c.beamMin : c.jackMin) : (beams ? c.beamMax : c.jackMax);
+    piece.setLocalPosition(moveTowards(piece.localPosition(), target, length));
   }
-  raiseCranePitch();
+  crane().SoundPitchCrane();  // every motion step works the engine, even when nothing moved
 }
 
 void ZKTCompactSupport::DetalsSupport() {

@@ -89,8 +89,10 @@ class ZKTCompactSupport : public Component {
   std::array<Corner, 4> corners();
 
  private:
-  bool cranePowered() const;
-  void raiseCranePitch();  // the crane's SoundPitchCrane(): every motion step calls it
+  ZKTCompactCrane& crane() const;  // on the same object
+  // Runs `motion` towards the min ends or the max ends, as the axis asks; min wins.
+  void move(bool towardsMin, bool towardsMax, void (ZKTCompactSupport::*motion)());
+  void stepPieces(bool beams);  // one step of the picked beams (or jacks)
   void toggle(Corner corner);
 };
 
