@@ -163,12 +163,19 @@ void ZKTTruckController::RideHeight() {
   } else if (in.keyUp(wheelUpKey) || in.keyUp(wheelDownKey)) {
     wheelUpSound->Stop();
     wheelUpSound->PlayOneShot(clip2, 1.0f);
+    rideRunning_ = false;
   }
   if (in.keyDown(wheelUpKey) || in.keyDown(wheelDownKey)) {
     wheelUpSound->clip = clip1;
     wheelUpSound->Play();
+    rideRunning_ = true;
   }
-  if (maxminWheelUp == minWheelUp || maxminWheelUp == maxWheelUp) wheelUpSound->Stop();
+  // At a bound the running sound stops. Stop() silences one-shots too, so only while the
+  // running sound is on: the stop sound of a release at the bound plays out.
+  if ((maxminWheelUp == minWheelUp || maxminWheelUp == maxWheelUp) && rideRunning_) {
+    wheelUpSound->Stop();
+    rideRunning_ = false;
+  }
   maxminWheelUp = std::clamp(maxminWheelUp, minWheelUp, maxWheelUp);
 }
 

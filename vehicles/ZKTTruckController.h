@@ -88,6 +88,7 @@ class ZKTTruckController : public Component {
   std::vector<WheelCollider*> wheels() const;  // FL, FR, BL1, BL2, BR1, BR2
   std::vector<WheelCollider*> rearWheels() const;
   float dt_ = 0;
+  bool rideRunning_ = false;  // the ride-height running sound was started and not stopped since
 };
 
 }  // namespace halvaro

@@ -12,6 +12,31 @@ TEST_F(DriveScene, CarrierSteersAxlesOneAndTwoAndCounterSteersAxleThree) {
   EXPECT_FLOAT_EQ(c.wColR3->steerAngle, -c.steerBack);
 }
 
+TEST_F(DriveScene, CarrierSportTorqueGoesToAllSixWheelsFromTheFrameAfterThePressToTheFrameAfterTheRelease) {
+  startCarrier();
+  ZKTCompactCar& c = carrier();
+  ASSERT_NE(c.spotrMotor, c.motor);
+  const auto torques = [&](float expect, const char* when) {
+    for (auto* w : {&c.wColL1, &c.wColL2, &c.wColL3, &c.wColR1, &c.wColR2, &c.wColR3})
+      EXPECT_FLOAT_EQ((*w)->motorTorque, expect) << when;
+  };
+  controls().setScriptAxis("VertiManejo", 0.5f);
+  step();
+  torques(0.5f * c.motor, "normal");
+  key("LeftShift", true);
+  step();
+  torques(0.5f * c.motor, "the press frame still drives normally");
+  EXPECT_FALSE(c.spotrMotor_Bool);
+  step(10);
+  torques(0.5f * c.spotrMotor, "sport while held");
+  key("LeftShift", false);
+  step();
+  torques(0.5f * c.spotrMotor, "the release frame still drives in sport");
+  EXPECT_TRUE(c.spotrMotor_Bool);
+  step();
+  torques(0.5f * c.motor, "normal again");
+}
+
 TEST_F(DriveScene, CarrierBrakeIsAllOrNothingWhateverTheThrottle) {
   startCarrier();
   ZKTCompactCar& c = carrier();

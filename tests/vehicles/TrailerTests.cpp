@@ -1,5 +1,10 @@
 #include "DriveScene.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Physics.h"
+
 namespace halvaro::test {
 
 // Backs the tractor until its coupling point is under the trailer's, and stops.
@@ -98,6 +103,56 @@ TEST_F(CouplingScene, CouplingIsRefusedWhenTheTruckIsNotActive) {
   pressCouple();
   EXPECT_TRUE(trailer().connected_Bool);
   EXPECT_FALSE(trailer().holdsCouplingJoint());
+}
+
+TEST_F(CouplingScene, AcopladoIsRefusedWhileCoupledAndWhileUncoupling) {
+  backUnderTrailer();
+  ZKTTrailer& tr = trailer();
+  pressCouple();
+  ASSERT_TRUE(tr.holdsCouplingJoint());
+  const auto joints = [&] { return tr.object().getComponents<ConfigurableJoint>().size(); };
+  pressCouple();
+  EXPECT_EQ(joints(), 1u) << "coupled: a second press adds no second joint";
+  EXPECT_FALSE(tr.connected_Bool);
+  key("U", true);
+  step();
+  key("U", false);
+  step();
+  ASSERT_FALSE(tr.holdsCouplingJoint());
+  pressCouple();  // within the 0.7 s of the uncoupling
+  EXPECT_EQ(joints(), 0u) << "uncoupling: no joint";
+  EXPECT_FALSE(tr.connected_Bool);
+  EXPECT_FALSE(tr.connectedImWhite->enabled());
+  simulate(0.8f);
+  EXPECT_TRUE(tr.connected_Bool) << "free again after its delay";
+  pressCouple();
+  EXPECT_EQ(joints(), 1u) << "and coupled again by the next press";
+}
+
+TEST_F(CouplingScene, OnFullLockInReverseTheTrailerFoldsToAboutAHundredDegreesAndNoFurther) {
+  backUnderTrailer();
+  ZKTTrailer& tr = trailer();
+  pressCouple();
+  const auto heading = [](Object& o) {
+    const Vec3 f = o.rotation() * Vec3(0, 0, 1);
+    return std::atan2(f.x, f.z);
+  };
+  const auto fold = [&] {
+    float d = glm::degrees(heading(truck().object()) - heading(tr.object()));
+    while (d > 180) d -= 360;
+    while (d < -180) d += 360;
+    return std::abs(d);
+  };
+  ASSERT_LT(fold(), 5);
+  controls().setScriptAxis("HoriManejoTr", 1);
+  controls().setScriptAxis("VertiManejoTr", -0.6f);
+  float most = 0;
+  for (int i = 0; i < 60 * 30; ++i) {
+    step();
+    most = std::max(most, fold());
+  }
+  EXPECT_NEAR(most, 100, 5) << "the joint's limit about the vertical";
+  EXPECT_TRUE(tr.holdsCouplingJoint());
 }
 
 }  // namespace halvaro::test

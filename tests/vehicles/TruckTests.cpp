@@ -95,6 +95,36 @@ TEST_F(DriveScene, TruckIdleBrakesHoldAtRestCoastAboveSixRpmAndLeaveTheBandBetwe
   EXPECT_FLOAT_EQ(brakeOf(t.wheelColFL), 0);
 }
 
+TEST_F(DriveScene, TruckIdleBrakesRestWhileTheBrakeLightsAreOn) {
+  // A touch of backward throttle while rolling forwards puts the brake lights on, and
+  // they stay on when the throttle returns to 0: rolling on past 6 rpm, no coasting brake.
+  startTruck();
+  ZKTTruckController& t = truck();
+  controls().setScriptAxis("VertiManejoTr", 1);
+  simulate(2);
+  controls().setScriptAxis("VertiManejoTr", -1);
+  step(2);
+  ASSERT_TRUE(t.braceBL->enabled()) << "backward throttle while rolling forwards";
+  controls().setScriptAxis("VertiManejoTr", 0);
+  for (int frames : {1, 30}) {
+    step(frames);
+    ASSERT_TRUE(t.braceBL->enabled()) << "the lights stay on with the throttle at rest";
+    ASSERT_GT(t.wheelColFL->rpm(), 6);
+    for (auto* w : {&t.wheelColBL1, &t.wheelColBL2, &t.wheelColBR1, &t.wheelColBR2}) EXPECT_FLOAT_EQ(brakeOf(*w), 0);
+  }
+  // A tap of the brake button puts the lights out; from the next frame the idle brakes act.
+  controls().setScriptButton("frenoTr", true);
+  step();
+  controls().setScriptButton("frenoTr", false);
+  step();
+  ASSERT_FALSE(t.braceBL->enabled());
+  step();
+  const float rpm = t.wheelColFL->rpm();
+  const float expect = rpm > 6 ? t.M : rpm < 0.5f ? t.T : 0;
+  ASSERT_NE(expect, 0) << "rpm " << rpm << " sits in the band where idle brakes write nothing";
+  EXPECT_FLOAT_EQ(brakeOf(t.wheelColBR2), expect) << "lights off at " << rpm << " rpm";
+}
+
 TEST_F(DriveScene, TruckBrakeButtonBrakesAllOnPressAndReleasesTheRearFirst) {
   startTruck();
   ZKTTruckController& t = truck();
