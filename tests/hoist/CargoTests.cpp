@@ -195,6 +195,38 @@ TEST_F(CargoScene, HaulingInLiftsAHangingLoadWithoutAJump) {
   EXPECT_LT(fastest, hook().speedHook * 1.3f);
 }
 
+// A lifted crate swings under the boom head as a pendulum of the length from the rope
+// point to its centre of mass, on two rope lengths.
+TEST_F(CargoScene, AHangingLoadSwingsWithThePeriodOfItsPendulumLength) {
+  raised(10.0f);
+  axis("VertSuvBaja", -1, 3.0f);
+  placeUnderHook("Crate");
+  tap("Conexion");
+  ASSERT_TRUE(hanging("Crate"));
+  auto* body = load("Crate").getComponent<PhysicsBody>();
+  for (float haulIn : {1.5f, 1.5f}) {  // seconds: off the ground, then shorter still
+    axis("VertSuvBaja", 1, haulIn);
+    simulate(4.0f);
+    const Vec3 pivot = hook().rigArrow->object().transformPoint(Vec3(0, -0.5f, 0.06f));
+    const float length = glm::length(body->worldCenterOfMass() - pivot);
+    body->setVelocity(body->velocity() + Vec3(0.3f, 0, 0));
+    std::vector<double> turns;  // times the swing turns back towards -x
+    double previous = 0;
+    for (int i = 0; i < 60 * 14; ++i) {
+      step();
+      const double v = body->velocity().x;
+      if (i > 0 && previous > 0 && v <= 0) turns.push_back((i - 1 + previous / (previous - v)) * kDt);
+      previous = v;
+    }
+    ASSERT_GE(turns.size(), 2u) << "length " << length << " m";
+    const double period = (turns.back() - turns.front()) / (turns.size() - 1);
+    const double law = 2 * 3.14159265358979 * std::sqrt(length / 9.81);
+    std::printf("crate %.2f m under the rope point: period %.3f s; 2 pi sqrt(L/g) %.3f s (%+.1f%%)\n", length,
+                period, law, 100 * (period / law - 1));
+    EXPECT_NEAR(period, law, 0.03 * law) << "length " << length << " m";
+  }
+}
+
 // A crate let down onto the trailer bed is fixed to it, and rides there while the truck
 // tows the trailer at 50 km/h and through full-lock turns.
 TEST_F(CargoScene, AFixedLoadRidesOnTheTrailerThroughATowAtSpeed) {
