@@ -7,6 +7,7 @@
 #include "outriggers/ZKTCompactSupport.h"
 #include "crane/ZKTCompactCrane.h"
 #include "scene/MenuSceneSym.h"
+#include "tests/NoDevice.h"
 #include "tests/scene/GameTestContext.h"
 
 namespace halvaro::test {
@@ -15,6 +16,7 @@ namespace {
 class OutriggerSoundsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!game.output || !game.output->device().isLoopback()) HALVARO_NO_DEVICE("no OpenAL loopback device");
     ASSERT_NO_FATAL_FAILURE(game.loadScene("CraneTest"));
     game.step();
     game.first<MenuSceneSym>()->OnClick_Crane_Compact();
@@ -48,7 +50,7 @@ class OutriggerSoundsTest : public ::testing::Test {
   bool stop() { return sounds->stop->isPlaying(); }
   bool thud() { return sounds->pad->isPlaying(); }
 
-  GameTestContext game{{.sound = true}};
+  GameTestContext game{{.sound = true, .prefsFile = ""}};
   OutriggerSounds* sounds = nullptr;
 };
 

@@ -2,6 +2,7 @@
 // the press frame until the chassis reaches its bound, the stop sound once on release,
 // and nothing lasting when a key is pressed at the bound already reached.
 #include "scene/MenuSceneSym.h"
+#include "tests/NoDevice.h"
 #include "tests/scene/GameTestContext.h"
 #include "vehicles/ZKTTruckController.h"
 
@@ -11,6 +12,7 @@ namespace {
 class RideHeightSound : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!game.output || !game.output->device().isLoopback()) HALVARO_NO_DEVICE("no OpenAL loopback device");
     ASSERT_NO_FATAL_FAILURE(game.loadScene("DriveTest"));
     game.step();
     game.first<MenuSceneSym>()->OnClick_Truck();
@@ -21,7 +23,7 @@ class RideHeightSound : public ::testing::Test {
   void key(const char* name, bool down) { game.setKey(*keyFromName(name), down); }
   bool sounding() { return truck->wheelUpSound->isPlaying(); }
 
-  GameTestContext game{{.sound = true}};
+  GameTestContext game{{.sound = true, .prefsFile = ""}};
   ZKTTruckController* truck = nullptr;
 };
 
