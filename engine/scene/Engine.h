@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/input/ButtonKeys.h"
 #include "engine/input/ControlBindings.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
+#include "engine/scene/ButtonKeys.h"
 #include "engine/scene/Scene.h"
 
 namespace halvaro {

@@ -55,7 +55,7 @@ class VirtualControls {
   // --- Used by the engine ---
   void defineAxis(const std::string& name, AxisOrientation orientation, TouchControl* owner);
   void defineButton(const std::string& name, TouchControl* owner);
-  // The on-screen buttons with keys of their own (ButtonKeys) shown this frame, by object
+  // The on-screen buttons with keys of their own (ButtonKeys) pressable this frame, by object
   // path: their keys join the clash check.
   void setShownUiButtons(std::vector<std::string> paths) { shownUiButtons_ = std::move(paths); }
   // Combines touch, script, keyboard and gamepad into this frame's values and edges.

@@ -1,7 +1,7 @@
 // The corner buttons' own keys (the "uiButtons" bindings): each key or gamepad button
 // taps its corner button through the HUD's hit test, so it picks only the corner whose
 // button a finger could press at that moment.
-#include "engine/scene/Log.h"
+#include "engine/base/Log.h"
 #include "tests/outriggers/OutriggerScene.h"
 
 namespace halvaro::test {

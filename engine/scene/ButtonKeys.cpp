@@ -1,11 +1,10 @@
-#include "engine/input/ButtonKeys.h"
+#include "engine/scene/ButtonKeys.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
 #include "engine/scene/Engine.h"
-#include "engine/ui/Button.h"
 
 namespace halvaro {
 
@@ -24,17 +23,17 @@ void ButtonKeys::press(Engine& engine) {
   for (const auto& [path, binding] : engine.bindings().uiButtons()) {
     ++id;
     Object* object = engine.scene() ? engine.scene()->find(path) : nullptr;
-    Button* button = object ? object->getComponent<Button>() : nullptr;
-    if (!button) continue;  // not in this scene
-    if (button->shownOnScreen()) shown.push_back(path);
+    if (!object) continue;  // not in this scene
+    Vec2 at;
+    std::string why;
+    const bool pressable = engine.aimAtButton(*object, &at, &why);
+    if (pressable) shown.push_back(path);
     // Pressed since the last capture: held now and not then.
     bool pressed = std::any_of(binding.keys.begin(), binding.keys.end(),
                                [&](Key k) { return k.code > 0 && raw.keys[k.code] && !input.key(k); });
     for (GamepadButton g : binding.gamepadButtons)
       pressed = pressed || (pad.connected && pad.buttons[static_cast<int>(g)] && !padBefore_[static_cast<int>(g)]);
-    Vec2 at;
-    std::string why;
-    if (!pressed || !engine.aimAtButton(*object, &at, &why)) continue;
+    if (!pressed || !pressable) continue;
     raw.fingers.push_back({id, at});
     down_.push_back(id);
   }
