@@ -105,8 +105,10 @@ long peakMemoryKb() {
 long heapInUseKb() {
 #if defined(__SANITIZE_ADDRESS__) || HALVARO_HAS_ASAN
   return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
-#else
+#elif defined(__GLIBC__)
   return static_cast<long>(mallinfo2().uordblks / 1024);
+#else
+  return static_cast<long>(mallinfo().uordblks / 1024);
 #endif
 }
 

@@ -9,8 +9,7 @@
 
 namespace halvaro {
 
-AudioSystem::AudioSystem(Scene& scene, std::shared_ptr<AudioOutput> output)
-    : scene_(scene), output_(std::move(output)) {}
+AudioSystem::AudioSystem(Scene&, std::shared_ptr<AudioOutput> output) : output_(std::move(output)) {}
 
 AudioClip AudioSystem::findClip(std::string_view name, std::string* error) {
   return AudioClip(std::string(name), output_->clips().find(name, error));

@@ -44,7 +44,6 @@ class AudioSystem : public SceneSystem {
   void add(AudioSource* source) { sources_.push_back(source); }
   void add(AudioListener* listener) { listeners_.push_back(listener); }
 
-  Scene& scene_;
   std::shared_ptr<AudioOutput> output_;
   std::vector<AudioSource*> sources_;
   std::vector<AudioListener*> listeners_;

@@ -8,9 +8,9 @@
 
 namespace halvaro {
 
-namespace {
-
 using Json = nlohmann::json;
+
+namespace {
 
 // The parser's own tree builder, which also notes where the parser gave up.
 class CheckedSax {

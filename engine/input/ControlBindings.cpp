@@ -6,8 +6,9 @@
 
 namespace halvaro {
 
-namespace {
 using Json = nlohmann::json;
+
+namespace {
 
 bool readKeys(const Json& j, std::vector<Key>& out, std::string* err) {
   if (!j.is_array()) return *err = "expected a list of key names", false;
