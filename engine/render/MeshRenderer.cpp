@@ -1,6 +1,5 @@
 #include "engine/render/MeshRenderer.h"
 
-#include "engine/render/AssetLibrary.h"
 #include "engine/scene/ClassInfo.h"
 
 namespace halvaro {
@@ -26,18 +25,6 @@ render::PrimitiveDesc MeshRenderer::primitiveDesc() const {
   return d;
 }
 
-render::Material MeshRenderer::ownLook(AssetLibrary& assets) const {
-  render::Material m;
-  m.baseColor = toColor(color);
-  m.roughness = roughness;
-  m.metalness = metalness;
-  m.texture = assets.texture(texture.name);
-  m.uvScale = uvScale;
-  m.emissionColor = toColor(emissionColor);
-  m.emissionEnabled = emission;
-  return m;
-}
-
 void MeshRenderer::describe(ClassInfo<MeshRenderer>& c) {
   c.field("primitive", &MeshRenderer::primitive, primitiveFieldNames());
   c.field("size", &MeshRenderer::size);
@@ -48,13 +35,7 @@ void MeshRenderer::describe(ClassInfo<MeshRenderer>& c) {
   c.field("model", &MeshRenderer::model);
   c.field("material", &MeshRenderer::material).optional();
   c.field("materials", &MeshRenderer::materials);
-  c.field("color", &MeshRenderer::color);
-  c.field("roughness", &MeshRenderer::roughness);
-  c.field("metalness", &MeshRenderer::metalness);
-  c.field("texture", &MeshRenderer::texture);
-  c.field("uvScale", &MeshRenderer::uvScale);
-  c.field("emissionColor", &MeshRenderer::emissionColor);
-  c.field("emission", &MeshRenderer::emission);
+  describeSurfaceLook(c);
   c.field("castShadows", &MeshRenderer::castShadows);
 }
 

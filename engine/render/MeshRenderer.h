@@ -16,7 +16,8 @@ namespace halvaro {
 template <class T>
 class ClassInfo;
 
-class MeshRenderer : public Component {
+// Its own look (the SurfaceLook values) is drawn while `material` is not set.
+class MeshRenderer : public Component, public SurfaceLook {
  public:
   render::PrimitiveKind primitive = render::PrimitiveKind::Box;
   Vec3 size{1, 1, 1};        // metres (see Primitives.h for each shape's axes)
@@ -25,21 +26,11 @@ class MeshRenderer : public Component {
   float rimRatio = 0.62f;    // wheel rim over tyre diameter
   int segments = 24;         // around round shapes
   ModelName model;           // a glTF file in place of the primitive
-  Ref<Material> material;    // shared look of the first submesh (else the fields below)
+  Ref<Material> material;    // shared look of the first submesh (else its own look)
   std::vector<Ref<Material>> materials;  // looks of the further submeshes (wheel: the tyre)
-  // The renderer's own look, used while `material` is not set.
-  Color32 color{255, 255, 255, 255};
-  float roughness = 0.5f;
-  float metalness = 0;
-  TextureName texture;
-  Vec2 uvScale{1, 1};
-  Color32 emissionColor{0, 0, 0, 255};
-  bool emission = false;     // the own look's "_EMISSION"
   bool castShadows = true;
 
   render::PrimitiveDesc primitiveDesc() const;
-  // The own look, for when no Material is set.
-  render::Material ownLook(AssetLibrary& assets) const;
   static void describe(ClassInfo<MeshRenderer>& c);
 
   PoseTrack track;  // kept by the render system

@@ -221,7 +221,7 @@ void RenderSystem::buildFrame() {
     if (Material* m = mr->material.get()) {
       inst.materials[0] = materialIndex(m);
     } else {
-      f.materials.push_back(mr->ownLook(assets));
+      f.materials.push_back(mr->look(assets));
       inst.materials[0] = static_cast<int>(f.materials.size()) - 1;
     }
     for (size_t s = 0; s < mr->materials.size() && s + 1 < render::kMaxMaterialSlots; ++s)

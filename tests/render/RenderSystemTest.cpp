@@ -179,6 +179,33 @@ TEST_F(RenderSystemTest, GuiButtonClicksAndTakesThePointerWithoutGlErrors) {
   EXPECT_EQ(host_->renderer()->takeGlErrors(&error), 0) << error;
 }
 
+TEST_F(RenderSystemTest, AMeshRenderersOwnLookIsDrawnLikeTheSameMaterial) {
+  // Every look value, none at its default, once on a shared Material and once as the
+  // renderer's own.
+  const std::string look = R"("color": [10, 20, 30, 128], "roughness": 0.25, "metalness": 0.75, "uvScale": [2, 3],
+      "emissionColor": [255, 0, 0, 255], "emissionIntensity": 3, "emission": true, "doubleSided": true, "unlit": true)";
+  ASSERT_NO_FATAL_FAILURE(load(R"({ "objects": [
+    { "name": "Look", "components": [ { "type": "Material", )" + look + R"( } ] },
+    { "name": "Shared", "components": [ { "type": "MeshRenderer", "material": "Look" } ] },
+    { "name": "Own", "components": [ { "type": "MeshRenderer", )" + look + R"( } ] } ] })"));
+  render().buildFrame();
+  const render::Frame& f = render().lastFrame();
+  ASSERT_EQ(f.instances.size(), 2u);
+  const render::Material& shared = f.materials.at(f.instances[0].materials[0]);
+  const render::Material& own = f.materials.at(f.instances[1].materials[0]);
+  for (const render::Material* m : {&shared, &own}) {
+    SCOPED_TRACE(m == &own ? "own look" : "shared material");
+    EXPECT_EQ(m->baseColor, glm::vec4(10, 20, 30, 128) / 255.0f);
+    EXPECT_EQ(m->roughness, 0.25f);
+    EXPECT_EQ(m->metalness, 0.75f);
+    EXPECT_EQ(m->uvScale, glm::vec2(2, 3));
+    EXPECT_EQ(m->emissionColor, glm::vec3(3, 0, 0)) << "the emission colour times its intensity";
+    EXPECT_TRUE(m->emissionEnabled);
+    EXPECT_TRUE(m->doubleSided);
+    EXPECT_TRUE(m->unlit);
+  }
+}
+
 TEST_F(RenderSystemTest, BadAssetNamesStopTheSceneNamingFileObjectAndField) {
   struct Case {
     const char* component;
