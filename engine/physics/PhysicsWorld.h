@@ -80,6 +80,9 @@ class PhysicsWorld : public SceneSystem {
   void syncStructure();
   void syncBodies();
   void syncJoints();
+  // One joint of either kind: made, updated or let go as its ends and fields ask.
+  template <class Joint>
+  void syncJoint(Joint& joint);
   void syncWheels();
   void writeBack();
   void deliverEvents();

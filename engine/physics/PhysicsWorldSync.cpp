@@ -290,85 +290,84 @@ JointEnds endsOf(Component& joint, const Ref<PhysicsBody>& connectedBody) {
 
 Vec3 scaled(const Vec3& local, const PhysicsBody* body) { return body ? local * lossyScale(body->object()) : local; }
 
+// What differs between the kinds of joint: their backend definition, the fields of
+// their own (syncJoint sets the bodies and anchors), what stays as it was made, and
+// how the backend reports what it holds.
+template <class Joint>
+struct JointKind;
+
+template <>
+struct JointKind<ConfigurableJoint> {
+  using Def = physics::ConfigurableJointDef;
+  static void setOwnFields(const ConfigurableJoint& j, Def& d) {
+    d.linearMotion = {j.xMotion, j.yMotion, j.zMotion};
+    d.angularMotion = {j.angularXMotion, j.angularYMotion, j.angularZMotion};
+    d.linearLimit = {std::max(0.0f, j.linearLimit.limit), std::clamp(j.linearLimit.bounciness, 0.0f, 1.0f),
+                     j.linearLimit.contactDistance};
+    const float low = std::clamp(j.lowAngularXLimit.limit, -180.0f, 180.0f);
+    d.angularLimits[0] = {low, std::clamp(j.highAngularXLimit.limit, low, 180.0f), j.highAngularXLimit.bounciness,
+                          j.highAngularXLimit.contactDistance};
+    d.angularLimits[1] = symmetric(j.angularYLimit);
+    d.angularLimits[2] = symmetric(j.angularZLimit);
+  }
+  static void keepAsMade(Def&, const Def&) {}
+  static const Def& held(const physics::PhysicsWorld& w, physics::JointId id) { return w.configurableJoint(id); }
+};
+
+template <>
+struct JointKind<HingeJoint> {
+  using Def = physics::HingeJointDef;
+  static void setOwnFields(const HingeJoint& h, Def& d) {
+    d.axis = glm::length(h.axis) > 1e-6f ? h.axis : Vec3(1, 0, 0);
+    d.useMotor = h.useMotor;
+    d.motor = {h.motor.targetVelocity, std::max(0.0f, h.motor.force), h.motor.freeSpin};
+  }
+  static void keepAsMade(Def& d, const Def& made) { d.axis = made.axis; }  // fixed when made
+  static const Def& held(const physics::PhysicsWorld& w, physics::JointId id) { return w.hingeJoint(id); }
+};
+
 }  // namespace
 
-void PhysicsWorld::syncJoints() {
+template <class Joint>
+void PhysicsWorld::syncJoint(Joint& j) {
+  using Kind = JointKind<Joint>;
   physics::PhysicsWorld& w = *world_;
-  for (ConfigurableJoint* j : configurableJoints_) {
-    const JointEnds ends = endsOf(*j, j->connectedBody);
-    bool exists = w.isValid(j->id_);
-    if (exists && (!ends.ready || ends.connected != j->madeWith_)) {
-      w.destroyJoint(j->id_);
-      exists = false;
+  const JointEnds ends = endsOf(j, j.connectedBody);
+  bool exists = w.isValid(j.id_);
+  if (exists && (!ends.ready || ends.connected != j.madeWith_)) {
+    w.destroyJoint(j.id_);
+    exists = false;
+  }
+  if (!exists) j.id_ = {};
+  if (!ends.ready) return;
+  typename Kind::Def d;
+  d.body = ends.own->entry_->id;
+  d.connectedBody = ends.connected ? ends.connected->entry_->id : physics::BodyId{};
+  d.anchor = scaled(j.anchor, ends.own);
+  d.connectedAnchor = scaled(j.connectedAnchor, ends.connected);
+  d.autoConfigureConnectedAnchor = j.autoConfigureConnectedAnchor;
+  Kind::setOwnFields(j, d);
+  if (!exists) {
+    j.id_ = w.createJoint(d);
+    j.madeWith_ = ends.connected;
+    j.given_ = Kind::held(w, j.id_);
+    if (d.autoConfigureConnectedAnchor) {  // where it was put, in the connected body's own units
+      const Vec3 s = ends.connected ? lossyScale(ends.connected->object()) : Vec3(1.0f);
+      j.connectedAnchor = j.given_.connectedAnchor / s;
     }
-    if (!exists) j->id_ = {};
-    if (!ends.ready) continue;
-    physics::ConfigurableJointDef d;
-    d.body = ends.own->entry_->id;
-    d.connectedBody = ends.connected ? ends.connected->entry_->id : physics::BodyId{};
-    d.anchor = scaled(j->anchor, ends.own);
-    d.connectedAnchor = scaled(j->connectedAnchor, ends.connected);
-    d.autoConfigureConnectedAnchor = j->autoConfigureConnectedAnchor;
-    d.linearMotion = {j->xMotion, j->yMotion, j->zMotion};
-    d.angularMotion = {j->angularXMotion, j->angularYMotion, j->angularZMotion};
-    d.linearLimit = {std::max(0.0f, j->linearLimit.limit), std::clamp(j->linearLimit.bounciness, 0.0f, 1.0f),
-                     j->linearLimit.contactDistance};
-    const float low = std::clamp(j->lowAngularXLimit.limit, -180.0f, 180.0f);
-    d.angularLimits[0] = {low, std::clamp(j->highAngularXLimit.limit, low, 180.0f), j->highAngularXLimit.bounciness,
-                          j->highAngularXLimit.contactDistance};
-    d.angularLimits[1] = symmetric(j->angularYLimit);
-    d.angularLimits[2] = symmetric(j->angularZLimit);
-    if (!exists) {
-      j->id_ = w.createJoint(d);
-      j->madeWith_ = ends.connected;
-      j->given_ = w.configurableJoint(j->id_);
-      if (d.autoConfigureConnectedAnchor) {  // where it was put, in the connected body's own units
-        const Vec3 s = ends.connected ? lossyScale(ends.connected->object()) : Vec3(1.0f);
-        j->connectedAnchor = j->given_.connectedAnchor / s;
-      }
-    } else {
-      if (d.autoConfigureConnectedAnchor && d.anchor == j->given_.anchor) d.connectedAnchor = j->given_.connectedAnchor;
-      if (!(d == j->given_)) {
-        w.updateJoint(j->id_, d);
-        j->given_ = w.configurableJoint(j->id_);
-      }
+  } else {
+    Kind::keepAsMade(d, j.given_);
+    if (d.autoConfigureConnectedAnchor && d.anchor == j.given_.anchor) d.connectedAnchor = j.given_.connectedAnchor;
+    if (!(d == j.given_)) {
+      w.updateJoint(j.id_, d);
+      j.given_ = Kind::held(w, j.id_);
     }
   }
-  for (HingeJoint* h : hingeJoints_) {
-    const JointEnds ends = endsOf(*h, h->connectedBody);
-    bool exists = w.isValid(h->id_);
-    if (exists && (!ends.ready || ends.connected != h->madeWith_)) {
-      w.destroyJoint(h->id_);
-      exists = false;
-    }
-    if (!exists) h->id_ = {};
-    if (!ends.ready) continue;
-    physics::HingeJointDef d;
-    d.body = ends.own->entry_->id;
-    d.connectedBody = ends.connected ? ends.connected->entry_->id : physics::BodyId{};
-    d.axis = glm::length(h->axis) > 1e-6f ? h->axis : Vec3(1, 0, 0);
-    d.anchor = scaled(h->anchor, ends.own);
-    d.connectedAnchor = scaled(h->connectedAnchor, ends.connected);
-    d.autoConfigureConnectedAnchor = h->autoConfigureConnectedAnchor;
-    d.useMotor = h->useMotor;
-    d.motor = {h->motor.targetVelocity, std::max(0.0f, h->motor.force), h->motor.freeSpin};
-    if (!exists) {
-      h->id_ = w.createJoint(d);
-      h->madeWith_ = ends.connected;
-      h->given_ = w.hingeJoint(h->id_);
-      if (d.autoConfigureConnectedAnchor) {
-        const Vec3 s = ends.connected ? lossyScale(ends.connected->object()) : Vec3(1.0f);
-        h->connectedAnchor = h->given_.connectedAnchor / s;
-      }
-    } else {
-      d.axis = h->given_.axis;  // fixed when made
-      if (d.autoConfigureConnectedAnchor && d.anchor == h->given_.anchor) d.connectedAnchor = h->given_.connectedAnchor;
-      if (!(d == h->given_)) {
-        w.updateJoint(h->id_, d);
-        h->given_ = w.hingeJoint(h->id_);
-      }
-    }
-  }
+}
+
+void PhysicsWorld::syncJoints() {
+  for (ConfigurableJoint* j : configurableJoints_) syncJoint(*j);
+  for (HingeJoint* h : hingeJoints_) syncJoint(*h);
 }
 
 // ---------------------------------------------------------------------------

@@ -242,6 +242,23 @@ TEST(PhysicsComponents, AConnectedBodyThatIsDestroyedBreaksTheJoint) {
   EXPECT_NEAR(c.object("Load")->position().y, 0.5f, 0.02f);  // fell to the ground
 }
 
+// Writing a hinge's axis once it is made changes nothing: the joint keeps the axis it
+// was made with, and a load resting on it goes on sleeping.
+TEST(PhysicsComponents, AHingeKeepsTheAxisItWasMadeWith) {
+  PhysicsSceneContext c;
+  c.load(sceneWith(R"(
+    { "name": "Gate", "position": [0, 4, 0],
+      "components": [ { "type": "PhysicsBody", "mass": 50 }, { "type": "BoxCollider" },
+                      { "type": "HingeJoint", "anchor": [0, 1, 0], "axis": [1, 0, 0] } ] })"));
+  c.simulate(4.0f);
+  auto* gate = c.find<PhysicsBody>("Gate");
+  ASSERT_TRUE(gate->isSleeping()) << "hanging at rest below its hinge";
+  c.find<HingeJoint>("Gate")->axis = Vec3(0, 0, 1);
+  c.simulate(1.0f);
+  EXPECT_TRUE(gate->isSleeping());
+  EXPECT_NEAR(c.object("Gate")->position().y, 4.0f, 0.01f);
+}
+
 TEST(PhysicsComponents, WheelCollidersDriveSteerAndCarryTheirBody) {
   PhysicsSceneContext c;
   std::string wheels;
