@@ -22,7 +22,9 @@ void applyWindowInput(const render::WindowInput& in, RawInput* raw) {
   raw->fingers.clear();
   for (const render::WindowInput::TouchPoint& t : in.touches)
     raw->fingers.push_back({t.id, Vec2(t.position.x, in.framebufferSize.y - t.position.y)});
-  if (in.touches.empty() && in.mouseButtons[0]) raw->fingers.push_back({0, raw->pointer});  // the mouse is one finger
+  // The mouse is one finger, a new one at each press (ids below the browser's, which count up from 0).
+  if (in.touches.empty() && in.mouseButtons[0])
+    raw->fingers.push_back({-1 - static_cast<int>(in.mousePresses & 0x3fffffff), raw->pointer});
   raw->gamepad.connected = in.gamepad.connected;
   for (size_t a = 0; a < raw->gamepad.axes.size() && a < in.gamepad.axes.size(); ++a) raw->gamepad.axes[a] = in.gamepad.axes[a];
   for (size_t b = 0; b < raw->gamepad.buttons.size() && b < in.gamepad.buttons.size(); ++b)

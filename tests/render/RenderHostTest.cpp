@@ -44,6 +44,37 @@ TEST(RenderHostTest, WindowInputBecomesTheCoresRawInputWithTheMouseAsOneFinger) 
   EXPECT_FLOAT_EQ(input.axis("Mouse ScrollWheel"), 0);
 }
 
+// On a slow frame the button can go up and down again between two polls: the press on
+// the stick ends there and a new one starts where the pointer is now (a brake pressed
+// right after letting go of the stick must not drag the stick across the screen).
+TEST(RenderHostTest, AReleaseAndAPressBetweenTwoFramesAreTwoTouches) {
+  render::WindowInput w;
+  w.framebufferSize = {800, 400};
+  w.mouseButtons = {true, false, false};
+  w.mousePresses = 1;
+  w.pointer = {100, 300};
+  Input input;
+  applyWindowInput(w, &input.raw());
+  input.capture(1 / 60.0f);
+  ASSERT_EQ(input.touchCount(), 1);
+  const int first = input.touches()[0].fingerId;
+
+  w.mousePresses = 2;  // released and pressed again since the last frame
+  w.pointer = {700, 300};
+  applyWindowInput(w, &input.raw());
+  input.capture(1 / 60.0f);
+  ASSERT_EQ(input.touchCount(), 2);
+  for (const Touch& t : input.touches()) {
+    if (t.fingerId == first) {
+      EXPECT_EQ(t.phase, TouchPhase::Ended);
+      EXPECT_EQ(t.position, Vec2(100, 100)) << "the first press lets go where it was";
+    } else {
+      EXPECT_EQ(t.phase, TouchPhase::Began);
+      EXPECT_EQ(t.position, Vec2(700, 100));
+    }
+  }
+}
+
 TEST(RenderHostTest, ReportedTouchesAreTheFingersAndTheMouseIsNoneOfThem) {
   render::WindowInput w;
   w.framebufferSize = {1688, 780};

@@ -88,6 +88,7 @@ struct GpuContext::Impl {
   std::array<bool, GLFW_KEY_LAST + 1> keys{};
   // Went down since the last poll: a tap shorter than a frame still counts for one frame.
   std::array<bool, GLFW_KEY_LAST + 1> pressedSincePoll{};
+  uint32_t mousePresses = 0;  // left-button presses so far
   glm::vec2 scroll{0};
   std::vector<uint32_t> typed;
   WindowInput input;
@@ -220,6 +221,9 @@ std::unique_ptr<GpuContext> GpuContext::createWindow(const WindowSettings& s, st
     Impl::of(win)->keys[key] = action == GLFW_PRESS;
     if (action == GLFW_PRESS) Impl::of(win)->pressedSincePoll[key] = true;
   });
+  glfwSetMouseButtonCallback(w, [](GLFWwindow* win, int button, int action, int) {
+    if (button == GLFW_MOUSE_BUTTON_LEFT && action == GLFW_PRESS) ++Impl::of(win)->mousePresses;
+  });
   glfwSetScrollCallback(w, [](GLFWwindow* win, double x, double y) {
     Impl::of(win)->scroll += glm::vec2(static_cast<float>(x), static_cast<float>(y));
   });
@@ -310,6 +314,7 @@ void GpuContext::pollEvents() {
       if (!n.empty() && !in.held(n)) in.keysHeld.push_back(std::move(n));
     }
   for (int b = 0; b < 3; ++b) in.mouseButtons[b] = glfwGetMouseButton(m.window, b) == GLFW_PRESS;
+  in.mousePresses = m.mousePresses;
   int ww = 0, wh = 0;
   glfwGetWindowSize(m.window, &ww, &wh);
   in.windowSize = {ww, wh};

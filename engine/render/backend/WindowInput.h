@@ -28,6 +28,9 @@ struct WindowInput {
   // "Keypad0".."Keypad9", "UpArrow", "Space", "Return", "Escape", "LeftShift", ...
   std::vector<std::string> keysHeld;
   std::array<bool, 3> mouseButtons{};  // left, right, middle
+  // Left-button presses so far. Each press is a new finger, so a release and a press
+  // between two frames (a quick tap on a slow frame) still read as two touches.
+  uint32_t mousePresses = 0;
   glm::vec2 pointer{0, 0};             // framebuffer pixels from the top-left
   bool pointerInside = false;
   glm::vec2 scroll{0, 0};              // wheel steps since the last poll; y > 0 away from the user

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace halvaro::render {
 
@@ -59,6 +60,8 @@ struct PageState {
   glm::vec2 cssSize{1, 1};    // canvas CSS pixels
   std::set<std::string> keys;  // held, by our names
   std::array<bool, 3> mouse{};
+  uint32_t mousePresses = 0;        // left-button presses so far
+  bool leftPressedSincePoll = false;
   glm::vec2 pointer{0, 0};     // CSS pixels from the canvas's top-left
   glm::vec2 scroll{0};
   std::map<long, glm::vec2> touches;  // by the browser's identifier, CSS pixels
@@ -94,6 +97,10 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   m->pointer = glm::vec2(float(e->targetX), float(e->targetY));
   if (e->button < 3 && (type == EMSCRIPTEN_EVENT_MOUSEDOWN || type == EMSCRIPTEN_EVENT_MOUSEUP))
     m->mouse[e->button == 1 ? 2 : e->button == 2 ? 1 : 0] = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+  if (e->button == 0 && type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    ++m->mousePresses;
+    m->leftPressedSincePoll = true;  // a click within one frame still reads as pressed once
+  }
   return type != EMSCRIPTEN_EVENT_MOUSEMOVE;
 }
 
@@ -209,6 +216,8 @@ void GpuContext::pollEvents() {
   WindowInput& in = m.input;
   in.keysHeld.assign(m.keys.begin(), m.keys.end());
   in.mouseButtons = m.mouse;
+  if (std::exchange(m.leftPressedSincePoll, false)) in.mouseButtons[0] = true;
+  in.mousePresses = m.mousePresses;
   in.framebufferSize = m.size;
   in.windowSize = glm::ivec2(m.cssSize);
   in.pointer = m.toPixels(m.pointer);
