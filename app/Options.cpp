@@ -26,6 +26,9 @@ std::string optionsHelp() {
   --random-input SEED headless: random touches, clicks, keys and sticks every frame (soak
                       runs); checks each second that every object's position is finite
                       and reports the peak memory at 60 s of run time and at the end
+  --watch S           also print the --print values (and --print-buttons) every S seconds
+                      of run time, after a line "watch SCENE TIME" (TIME: the scene's
+                      seconds), flushed: what a program playing the window reads
   --print EXPR        print EXPR = VALUE at the end (repeatable), e.g.
                       --print MenuSceneSym.canvasCompact.enabled
                       --print Level/Truck:ZKTTruckController.speedTruck.text
@@ -89,6 +92,7 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
       if (!number(&o->speed, 0.125, 16)) return false;
     }
     else if (a == "--print") { if (!value(&text)) return false; o->prints.push_back(text); }
+    else if (a == "--watch") { if (!number(&o->watch, 0.01, Options::kMaxSeconds)) return false; }
     else if (a == "--seconds") { if (!number(&o->seconds, 0, Options::kMaxSeconds)) return false; }
     else if (a == "--frames") {
       if (!number(&d, 0, Options::kMaxFrames)) return false;

@@ -20,6 +20,8 @@ struct Options {
   double dt = 1.0 / 60.0;         // headless frame time, seconds
   bool hash = false;
   bool printButtons = false;      // list the buttons a finger can press, with their centres
+  double watch = 0;               // > 0: print the --print values (and buttons) every so many
+                                  // seconds of run time, as the run goes (what window drivers read)
   long long randomInput = -1;     // headless: the seed of random player input (soak runs); -1 = none
   std::vector<std::string> prints;
   std::string screenshot;         // PNG written after the run

@@ -75,6 +75,13 @@ int printResults(Engine& engine, const Options& opt) {
   return status;
 }
 
+// --watch: the run's state now, as one block a driving program can read as it comes.
+void printWatch(Engine& engine, const Options& opt) {
+  std::cout << "watch " << engine.scene()->name() << " " << engine.scene()->time() << "\n";
+  printResults(engine, opt);
+  std::cout << "end" << std::endl;
+}
+
 bool writeScreenshot(RenderHost& host, const Options& opt) {
   std::string err;
   if (host.screenshot(opt.screenshot, &err)) {
@@ -133,6 +140,7 @@ int runHeadless(Engine& engine, RenderHost& host, const Options& opt) {
   // same scene, loaded again later, must not hold much more (a leak). Within a level the
   // heap grows with its replay's recording, by design, so only loads are compared.
   const Scene* noted = nullptr;
+  double nextWatch = opt.watch;
   auto noteMemory = [&](double t) {
     std::cout << "heap at " << static_cast<long>(t + 0.5) << " s in " << engine.scene()->name() << ": "
               << heapInUseKb() << " kB\n";
@@ -147,6 +155,10 @@ int runHeadless(Engine& engine, RenderHost& host, const Options& opt) {
     script.runInputs(t, engine);
     engine.runFrame(static_cast<float>(opt.dt));
     script.runChecks(t, engine, std::cout);
+    if (opt.watch > 0 && t + opt.dt >= nextWatch - 1e-9) {
+      printWatch(engine, opt);
+      nextWatch += opt.watch;
+    }
     if (last && !opt.screenshot.empty()) shot = writeScreenshot(host, opt);
     host.endFrame();
     if (random && (k + 1) % framesPerSecond == 0) {
@@ -216,6 +228,7 @@ struct Run {
   std::unique_ptr<ReplayViewer> viewer;   // a replay watched in the window
   long frame = 0;
   double seconds = 0;  // of real time, in a window
+  double nextWatch = 0;  // when --watch prints next, in `seconds`
 };
 
 // The window's loop: real frame times, until the window closes, the game quits (the
@@ -236,6 +249,10 @@ int runWindow(std::shared_ptr<Run> run) {
     engine.runFrame(dt);
     ++run->frame;
     run->seconds += dt;
+    if (opt.watch > 0 && run->seconds >= run->nextWatch) {
+      printWatch(engine, opt);
+      run->nextWatch = run->seconds + opt.watch;
+    }
     if (!opt.screenshot.empty() && run->frame == std::max(opt.frames, 2L)) writeScreenshot(host, opt);
     host.endFrame();
     if (run->runs && run->runs->recorder().takeWatchRequest()) {  // "Watch replay" on the win panel

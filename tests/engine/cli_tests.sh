@@ -49,6 +49,11 @@ script)
     [ $rc -eq 3 ] || fail "a refused tap exited $rc: $out"
     [[ $out == *"tap.txt:1: "*"${case#*:}"* ]] || fail "unclear refusal: $out"
   done
+  # --watch prints the state as the run goes: a block at 0.5 s and one at 1 s, before the end.
+  "$bin" --headless --scene Sandbox --script "$here/sandbox_script.txt" --seconds 1.2 --watch 0.5 \
+    --print Counter.count > "$tmp/watch" 2>&1 || { cat "$tmp/watch"; fail "the watched run failed"; }
+  [ "$(grep -c '^watch Sandbox ' "$tmp/watch")" = 2 ] && [ "$(grep -c '^end$' "$tmp/watch")" = 2 ] ||
+    { cat "$tmp/watch"; fail "two watch blocks expected in 1.2 s at 0.5 s"; }
   printf '0.1 call Counter.Increment\n0.2 expect Counter.count 1\n' > "$tmp/ok.txt"
   "$bin" --headless --scene Sandbox --script "$tmp/ok.txt" >/dev/null 2>&1 || fail "call/expect failed"
   printf '0.1 expect Counter.count 5\n' > "$tmp/bad.txt"
