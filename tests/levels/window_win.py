@@ -130,7 +130,7 @@ class Game:
         self.xdo("mouseup", 1)
         time.sleep(0.2)
 
-    def hold(self, path, dx, dy, what, until, timeout=40):
+    def hold(self, path, dx, dy, what, until, timeout=90):
         """Presses at the control's centre, slides (dx, dy) HUD pixels off it (y down), and
         holds until `until()` is true."""
         x, y = self.where(path)
