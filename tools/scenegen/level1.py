@@ -155,9 +155,10 @@ def views():
 
 
 def view_button():
-    """At the right edge under the pause button and the load readout: the next view (V, the gamepad's Back)."""
+    """At the right edge, above the brake and hook buttons and clear of the crane's load
+    readout and Connect button: the next view (V, the gamepad's Back)."""
     return {"name": "ViewButton", "components": [
-        {"type": "RectTransform", "anchor": [1, 1], "pivot": [1, 1], "anchoredPosition": [-16, -116], "size": [52, 52]},
+        {"type": "RectTransform", "anchor": [1, 0], "pivot": [1, 0], "anchoredPosition": [-30, 130], "size": [52, 52]},
         {"type": "TouchButton", "buttonName": "CambioVista", "label": "View"}]}
 
 
