@@ -90,13 +90,16 @@ def yard(meta_center, meta_size):
     return objs
 
 
+HINT_SECONDS = 15  # the bottom-edge hints go then: the outrigger and crane panels reach under them
+
+
 def hint_strip(text, touch):
     """A one-line hint at the bottom edge on a dark rounded strip, readable over sand and sky."""
     return [{"type": "RectTransform", "anchor": [0.5, 0], "pivot": [0.5, 0], "anchoredPosition": [0, 6],
              "size": [440, 26]},
             {"type": "Image", "color": [16, 24, 36, 190], "cornerRadius": 8},
             {"type": "Text", "text": text, "fontSize": 15, "color": [255, 255, 255, 240]},
-            {"type": "ShowOnDevice", "touchScreen": touch}]
+            {"type": "ShowOnDevice", "touchScreen": touch, "shownFor": HINT_SECONDS}]
 
 
 def goal_visual(meta):
