@@ -8,11 +8,11 @@
 namespace halvaro {
 
 void ConfigurableJoint::onLoad() {
-  world_ = scene().system<PhysicsWorld>();
-  if (world_) world_->add(this);
+  link_.world = scene().system<PhysicsWorld>();
+  if (link_.world) link_.world->add(this);
 }
 
-bool ConfigurableJoint::isJoined() const { return world_ && world_->backend().isValid(id_); }
+bool ConfigurableJoint::isJoined() const { return link_.made(); }
 
 void ConfigurableJoint::describe(ClassInfo<ConfigurableJoint>& c) {
   c.field("connectedBody", &ConfigurableJoint::connectedBody).optional();

@@ -8,6 +8,7 @@
 // When the connected body is destroyed the joint breaks: it lets go, and stays so.
 #pragma once
 
+#include "engine/physics/BackendLink.h"
 #include "engine/physics/PhysicsValues.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -43,10 +44,7 @@ class ConfigurableJoint : public Component {
 
  private:
   friend class PhysicsWorld;
-  PhysicsWorld* world_ = nullptr;
-  physics::JointId id_;
-  physics::ConfigurableJointDef given_;
-  PhysicsBody* madeWith_ = nullptr;  // the connected body it was made with
+  BackendLink<physics::JointId, physics::ConfigurableJointDef> link_;
 };
 
 }  // namespace halvaro

@@ -8,19 +8,21 @@
 namespace halvaro {
 
 void HingeJoint::onLoad() {
-  world_ = scene().system<PhysicsWorld>();
-  if (world_) world_->add(this);
+  link_.world = scene().system<PhysicsWorld>();
+  if (link_.world) link_.world->add(this);
 }
 
 float HingeJoint::angle() const {
-  return world_ && world_->backend().isValid(id_) ? world_->backend().hingeAngle(id_) : 0.0f;
+  const physics::PhysicsWorld* w = link_.made();
+  return w ? w->hingeAngle(link_.id) : 0.0f;
 }
 
 float HingeJoint::velocity() const {
-  return world_ && world_->backend().isValid(id_) ? world_->backend().hingeVelocity(id_) : 0.0f;
+  const physics::PhysicsWorld* w = link_.made();
+  return w ? w->hingeVelocity(link_.id) : 0.0f;
 }
 
-bool HingeJoint::isJoined() const { return world_ && world_->backend().isValid(id_); }
+bool HingeJoint::isJoined() const { return link_.made(); }
 
 void HingeJoint::describe(ClassInfo<HingeJoint>& c) {
   c.field("connectedBody", &HingeJoint::connectedBody).optional();

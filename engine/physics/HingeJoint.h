@@ -5,6 +5,7 @@
 // breaks: it lets go, and stays so.
 #pragma once
 
+#include "engine/physics/BackendLink.h"
 #include "engine/physics/PhysicsValues.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -38,10 +39,7 @@ class HingeJoint : public Component {
 
  private:
   friend class PhysicsWorld;
-  PhysicsWorld* world_ = nullptr;
-  physics::JointId id_;
-  physics::HingeJointDef given_;
-  PhysicsBody* madeWith_ = nullptr;
+  BackendLink<physics::JointId, physics::HingeJointDef> link_;
 };
 
 }  // namespace halvaro

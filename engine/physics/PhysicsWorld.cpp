@@ -102,13 +102,13 @@ void PhysicsWorld::onComponentDestroyed(Component& c) {
     erase(forces_, f);
   } else if (auto* j = dynamic_cast<ConfigurableJoint*>(&c)) {
     erase(configurableJoints_, j);
-    if (world_->isValid(j->id_)) world_->destroyJoint(j->id_);
+    if (world_->isValid(j->link_.id)) world_->destroyJoint(j->link_.id);
   } else if (auto* h = dynamic_cast<HingeJoint*>(&c)) {
     erase(hingeJoints_, h);
-    if (world_->isValid(h->id_)) world_->destroyJoint(h->id_);
+    if (world_->isValid(h->link_.id)) world_->destroyJoint(h->link_.id);
   } else if (auto* w = dynamic_cast<WheelCollider*>(&c)) {
     erase(wheels_, w);
-    if (world_->isValid(w->id_)) world_->destroyWheel(w->id_);
+    if (world_->isValid(w->link_.id)) world_->destroyWheel(w->link_.id);
   } else {
     return;
   }

@@ -333,12 +333,12 @@ void PhysicsWorld::syncJoint(Joint& j) {
   using Kind = JointKind<Joint>;
   physics::PhysicsWorld& w = *world_;
   const JointEnds ends = endsOf(j, j.connectedBody);
-  bool exists = w.isValid(j.id_);
-  if (exists && (!ends.ready || ends.connected != j.madeWith_)) {
-    w.destroyJoint(j.id_);
+  bool exists = w.isValid(j.link_.id);
+  if (exists && (!ends.ready || ends.connected != j.link_.madeWith)) {
+    w.destroyJoint(j.link_.id);
     exists = false;
   }
-  if (!exists) j.id_ = {};
+  if (!exists) j.link_.id = {};
   if (!ends.ready) return;
   typename Kind::Def d;
   d.body = ends.own->entry_->id;
@@ -348,19 +348,19 @@ void PhysicsWorld::syncJoint(Joint& j) {
   d.autoConfigureConnectedAnchor = j.autoConfigureConnectedAnchor;
   Kind::setOwnFields(j, d);
   if (!exists) {
-    j.id_ = w.createJoint(d);
-    j.madeWith_ = ends.connected;
-    j.given_ = Kind::held(w, j.id_);
+    j.link_.id = w.createJoint(d);
+    j.link_.madeWith = ends.connected;
+    j.link_.given = Kind::held(w, j.link_.id);
     if (d.autoConfigureConnectedAnchor) {  // where it was put, in the connected body's own units
       const Vec3 s = ends.connected ? lossyScale(ends.connected->object()) : Vec3(1.0f);
-      j.connectedAnchor = j.given_.connectedAnchor / s;
+      j.connectedAnchor = j.link_.given.connectedAnchor / s;
     }
   } else {
-    Kind::keepAsMade(d, j.given_);
-    if (d.autoConfigureConnectedAnchor && d.anchor == j.given_.anchor) d.connectedAnchor = j.given_.connectedAnchor;
-    if (!(d == j.given_)) {
-      w.updateJoint(j.id_, d);
-      j.given_ = Kind::held(w, j.id_);
+    Kind::keepAsMade(d, j.link_.given);
+    if (d.autoConfigureConnectedAnchor && d.anchor == j.link_.given.anchor) d.connectedAnchor = j.link_.given.connectedAnchor;
+    if (!(d == j.link_.given)) {
+      w.updateJoint(j.link_.id, d);
+      j.link_.given = Kind::held(w, j.link_.id);
     }
   }
 }
@@ -378,14 +378,14 @@ void PhysicsWorld::syncWheels() {
   for (WheelCollider* wc : wheels_) {
     PhysicsBody* body = wc->isActiveAndEnabled() ? nearestBody(wc->object(), nullptr) : nullptr;
     if (body && !body->isSimulated()) body = nullptr;
-    bool exists = w.isValid(wc->id_);
-    if (exists && body != wc->body_) {
-      w.destroyWheel(wc->id_);
+    bool exists = w.isValid(wc->link_.id);
+    if (exists && body != wc->link_.madeWith) {
+      w.destroyWheel(wc->link_.id);
       exists = false;
     }
-    wc->body_ = body;
+    wc->link_.madeWith = body;
     if (!body) {
-      wc->id_ = {};
+      wc->link_.id = {};
       continue;
     }
     physics::WheelDef d;
@@ -401,22 +401,22 @@ void PhysicsWorld::syncWheels() {
     d.forwardFriction = wc->forwardFriction;
     d.sidewaysFriction = wc->sidewaysFriction;
     d.layerMask = w.settings().layers.row(wc->object().layer());
-    if (!exists || !(d == wc->given_)) {
+    if (!exists || !(d == wc->link_.given)) {
       if (std::string error = physics::validate(d); !error.empty()) {
         Log::error(where(*wc) + ": " + error + "; the wheel is left out");
-        if (exists) w.destroyWheel(wc->id_);
-        wc->id_ = {};
+        if (exists) w.destroyWheel(wc->link_.id);
+        wc->link_.id = {};
         continue;
       }
       if (exists)
-        w.updateWheel(wc->id_, d);
+        w.updateWheel(wc->link_.id, d);
       else
-        wc->id_ = w.createWheel(d);
-      wc->given_ = d;
+        wc->link_.id = w.createWheel(d);
+      wc->link_.given = d;
     }
-    w.setDriveTorque(wc->id_, wc->motorTorque);
-    w.setBrakeTorque(wc->id_, std::max(0.0f, wc->brakeTorque));
-    w.setSteerAngle(wc->id_, wc->steerAngle);
+    w.setDriveTorque(wc->link_.id, wc->motorTorque);
+    w.setBrakeTorque(wc->link_.id, std::max(0.0f, wc->brakeTorque));
+    w.setSteerAngle(wc->link_.id, wc->steerAngle);
   }
 }
 

@@ -7,17 +7,23 @@
 namespace halvaro {
 
 void WheelCollider::onLoad() {
-  world_ = scene().system<PhysicsWorld>();
-  if (world_) world_->add(this);
+  link_.world = scene().system<PhysicsWorld>();
+  if (link_.world) link_.world->add(this);
 }
 
-float WheelCollider::rpm() const { return world_ && world_->backend().isValid(id_) ? world_->backend().rpm(id_) : 0.0f; }
+float WheelCollider::rpm() const {
+  const physics::PhysicsWorld* w = link_.made();
+  return w ? w->rpm(link_.id) : 0.0f;
+}
 
-bool WheelCollider::isGrounded() const { return world_ && world_->backend().isValid(id_) && world_->backend().isGrounded(id_); }
+bool WheelCollider::isGrounded() const {
+  const physics::PhysicsWorld* w = link_.made();
+  return w && w->isGrounded(link_.id);
+}
 
 void WheelCollider::getWorldPose(Vec3& position, Quat& rotation) const {
-  if (world_ && world_->backend().isValid(id_)) {
-    const physics::Pose p = world_->backend().wheelPose(id_);
+  if (const physics::PhysicsWorld* w = link_.made()) {
+    const physics::Pose p = w->wheelPose(link_.id);
     position = p.position;
     rotation = p.rotation;
     return;

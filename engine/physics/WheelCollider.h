@@ -7,6 +7,7 @@
 // (a ride-height control moves it).
 #pragma once
 
+#include "engine/physics/BackendLink.h"
 #include "engine/physics/PhysicsValues.h"
 #include "engine/scene/Component.h"
 
@@ -34,17 +35,14 @@ class WheelCollider : public Component {
   bool isGrounded() const;
   // The wheel's centre on its suspension, and its rotation with steering and spin.
   void getWorldPose(Vec3& position, Quat& rotation) const;
-  PhysicsBody* attachedBody() const { return body_; }
+  PhysicsBody* attachedBody() const { return link_.madeWith; }
 
   void onLoad() override;
   static void describe(ClassInfo<WheelCollider>& c);
 
  private:
   friend class PhysicsWorld;
-  PhysicsWorld* world_ = nullptr;
-  PhysicsBody* body_ = nullptr;
-  physics::WheelId id_;
-  physics::WheelDef given_;
+  BackendLink<physics::WheelId, physics::WheelDef> link_;
 };
 
 }  // namespace halvaro
