@@ -1,6 +1,5 @@
 #include "app/GameComponents.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/Options.h"
@@ -131,10 +130,12 @@ void registerAllComponents(ComponentRegistry& r) {
 }
 
 std::unique_ptr<RenderHost> addAllSystems(Engine& engine, const Options& options, std::string* error) {
+  const GameFolders folders = GameFolders::find(options.assetsDir);
   addPhysicsSystem(engine);
 #ifdef HALVARO_HAS_audio
   // Headless runs are silent on purpose: no device is opened, sources still keep time.
   AudioSettings audio;
+  audio.soundFolders = {folders.sounds};
   if (options.headless) audio.device.output = audio::AudioDeviceSettings::Output::None;
   addAudioSystem(engine, audio);
 #endif
@@ -145,7 +146,7 @@ std::unique_ptr<RenderHost> addAllSystems(Engine& engine, const Options& options
   display.size = {options.width, options.height};
   // Software drawing pays for every sample: headless draws without unless asked.
   display.samples = options.msaa >= 0 ? options.msaa : options.headless ? 0 : 4;
-  display.dataDir = gameDataDir();
+  display.dataDir = folders.data;
 #ifdef __EMSCRIPTEN__
   display.quitOnEscape = false;  // a page is left by closing its tab
 #endif
@@ -156,19 +157,12 @@ std::unique_ptr<RenderHost> addAllSystems(Engine& engine, const Options& options
   return host;
 }
 
-namespace {
-std::string firstExisting(const char* sub) {
-  namespace fs = std::filesystem;
-  if (const char* home = std::getenv("HALVARO_HOME"); home && fs::exists(fs::path(home) / sub))
-    return (fs::path(home) / sub).string();
-  const fs::path exe = executableDir();
-  for (fs::path p : {exe / sub, exe.parent_path() / sub, fs::path(HALVARO_SOURCE_DIR) / sub})
-    if (fs::exists(p)) return p.string();
-  return sub;
+GameFolders GameFolders::find(const std::string& assets) {
+  auto folder = [&](const char* name) {
+    const std::filesystem::path found = findInstalledFolder(name, assets);
+    return found.empty() ? std::string(name) : found.string();
+  };
+  return {folder("scenes"), folder("data"), folder("sounds")};
 }
-}  // namespace
-
-std::string gameScenesDir() { return firstExisting("scenes"); }
-std::string gameDataDir() { return firstExisting("data"); }
 
 }  // namespace halvaro

@@ -19,8 +19,13 @@ void registerAllComponents(ComponentRegistry& registry);
 // must outlive the engine's scenes. Null, with *error, when the display cannot be made.
 [[nodiscard]] std::unique_ptr<RenderHost> addAllSystems(Engine& engine, const Options& options, std::string* error);
 
-// The game's folders, found beside the binary or in the source tree.
-std::string gameScenesDir();
-std::string gameDataDir();
+// The game's own folders: scenes/ (the scene files), data/ (bindings, settings, models)
+// and sounds/ (the synthesised clips), each where findInstalledFolder finds it: under
+// `assets` (the --assets option) when that has it, else under $HALVARO_HOME or beside
+// the binary. One found nowhere keeps its bare name, which the errors of its readers show.
+struct GameFolders {
+  std::string scenes, data, sounds;
+  static GameFolders find(const std::string& assets = "");
+};
 
 }  // namespace halvaro

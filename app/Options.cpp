@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/base/InputFile.h"
 
@@ -13,6 +15,8 @@ std::string optionsHelp() {
 
   --scene NAME        start in scene NAME (a file NAME.json of the scenes folder; default MainMenu)
   --scenes DIR        read scenes from DIR instead of the game's scenes folder
+  --assets DIR        read the game's scenes/, data/ and sounds/ from DIR (default: the
+                      folders beside the binary; one missing in DIR is taken from there)
   --data-dir DIR      keep stored settings in DIR (default $XDG_DATA_HOME/halvaro)
   --headless          run without a window, with a fixed frame time
   --script FILE       headless: play the input timeline in FILE (docs/scripts.md)
@@ -83,6 +87,12 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
       if (o->scene.empty()) return *error = "--scene needs a scene name (leave the option out for the main menu)", false;
     }
     else if (a == "--scenes") { if (!value(&o->scenesDir)) return false; }
+    else if (a == "--assets") {
+      if (!value(&o->assetsDir)) return false;
+      std::error_code ec;
+      if (!std::filesystem::is_directory(o->assetsDir, ec))
+        return *error = "--assets: " + InputFile::quoted(o->assetsDir) + " is not a folder", false;
+    }
     else if (a == "--data-dir") { if (!value(&o->dataDir)) return false; }
     else if (a == "--script") { if (!value(&o->script)) return false; }
     else if (a == "--screenshot") { if (!value(&o->screenshot)) return false; }

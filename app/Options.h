@@ -12,6 +12,7 @@ struct Options {
   static constexpr double kMinDt = 1e-4;            // seconds
   std::string scene;              // "" = the default first scene
   std::string scenesDir;          // "" = the game's scenes folder
+  std::string assetsDir;          // "" = the game's files where installed (beside the binary)
   std::string dataDir;            // "" = the user's data folder
   bool headless = false;
   std::string script;

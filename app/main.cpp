@@ -284,11 +284,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  const GameFolders folders = GameFolders::find(opt.assetsDir);
   registerAllComponents(run->registry);
   EngineSettings settings;
-  settings.scenesDir = opt.scenesDir.empty() ? gameScenesDir() : opt.scenesDir;
+  settings.scenesDir = opt.scenesDir.empty() ? folders.scenes : opt.scenesDir;
   settings.prefsFile = (opt.dataDir.empty() ? defaultDataDir() : opt.dataDir) + "/prefs.json";
-  settings.bindingsFile = gameDataDir() + "/bindings.json";
+  settings.bindingsFile = folders.data + "/bindings.json";
   run->engine = std::make_unique<Engine>(settings, run->registry);
   Engine& engine = *run->engine;
   std::string first = opt.scene.empty() ? "MainMenu" : opt.scene;
@@ -301,7 +302,7 @@ int main(int argc, char** argv) {
 #endif
   engine.platform().headless = opt.headless;
   // The game's settings (store, e-mail, advertising), checked before the first scene.
-  if (!installGameServices(engine, gameDataDir() + "/settings.json", &err)) {
+  if (!installGameServices(engine, folders.data + "/settings.json", &err)) {
     std::cerr << "halvaro: " << err << "\n";
     return 2;
   }

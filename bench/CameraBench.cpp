@@ -27,12 +27,12 @@ struct Headless {
   Headless(benchmark::State& state, const char* scene) {
     registerAllComponents(registry);
     EngineSettings settings;
-    settings.scenesDir = gameScenesDir();
+    settings.scenesDir = GameFolders::find().scenes;
     engine = std::make_unique<Engine>(settings, registry);
     Options headless;
     headless.headless = true;
     std::string err;
-    installGameServices(*engine, gameDataDir() + "/settings.json", &err);
+    installGameServices(*engine, GameFolders::find().data + "/settings.json", &err);
     host = addAllSystems(*engine, headless, &err);
     if (!engine->loadScene(scene, &err)) state.SkipWithError(err.c_str());
   }

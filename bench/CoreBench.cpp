@@ -33,7 +33,7 @@ BENCHMARK(BM_CoreFrame1000Objects)->Unit(benchmark::kMicrosecond);
 
 static void BM_CoreLoadLargestScene(benchmark::State& state) {
   namespace fs = std::filesystem;
-  std::string dir = gameScenesDir(), largest;
+  std::string dir = GameFolders::find().scenes, largest;
   uintmax_t size = 0;
   for (auto& e : fs::directory_iterator(dir))
     if (e.path().extension() == ".json" && e.file_size() > size) size = e.file_size(), largest = e.path().stem();
@@ -46,7 +46,7 @@ static void BM_CoreLoadLargestScene(benchmark::State& state) {
   Options headless;
   headless.headless = true;
   std::string err;
-  installGameServices(engine, gameDataDir() + "/settings.json", &err);
+  installGameServices(engine, GameFolders::find().data + "/settings.json", &err);
   host = addAllSystems(engine, headless, &err);
   state.SetLabel(largest + " (" + std::to_string(size / 1024) + " KiB)");
   for (auto _ : state) {

@@ -104,13 +104,13 @@ struct Level {
   explicit Level(bool draw) {
     registerAllComponents(registry);
     EngineSettings settings;
-    settings.scenesDir = gameScenesDir();
+    settings.scenesDir = GameFolders::find().scenes;
     engine = std::make_unique<Engine>(settings, registry);
     engine->platform().headless = true;
     Options options;
     options.headless = true;
     options.drawEveryFrame = draw;
-    if (!installGameServices(*engine, gameDataDir() + "/settings.json", &error)) return;
+    if (!installGameServices(*engine, GameFolders::find().data + "/settings.json", &error)) return;
     host = addAllSystems(*engine, options, &error);
     if (host) restart();
   }

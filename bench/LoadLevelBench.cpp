@@ -21,13 +21,13 @@ void BM_LoadLevel(benchmark::State& state) {
   ComponentRegistry registry;
   registerAllComponents(registry);
   EngineSettings settings;
-  settings.scenesDir = gameScenesDir();
+  settings.scenesDir = GameFolders::find().scenes;
   auto engine = std::make_unique<Engine>(settings, registry);
   engine->platform().headless = true;
   Options options;
   options.headless = true;
   std::string error;
-  if (!installGameServices(*engine, gameDataDir() + "/settings.json", &error)) return state.SkipWithError(error.c_str());
+  if (!installGameServices(*engine, GameFolders::find().data + "/settings.json", &error)) return state.SkipWithError(error.c_str());
   std::unique_ptr<RenderHost> host = addAllSystems(*engine, options, &error);
   if (!host) return state.SkipWithError(error.c_str());
   const std::string name = "Level" + std::to_string(state.range(0));

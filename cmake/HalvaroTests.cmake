@@ -1,6 +1,12 @@
 # How a test folder adds its tests (tests/*/CMakeLists.txt).
 include(GoogleTest)
 
+# What a test binary knows of the trees: the build tree, laid out as the installed game
+# (halvaro, scenes/, data/, sounds/), and the tests' own files (level scripts).
+add_library(halvaro_test_paths INTERFACE)
+target_compile_definitions(halvaro_test_paths INTERFACE
+  HALVARO_BUILD_DIR="${CMAKE_BINARY_DIR}" HALVARO_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests")
+
 # halvaro_gtest_folder(TARGET [SOURCES files...] [LINK libraries...] [LABELS labels...]
 #                      [ENVIRONMENT VAR=value...])
 # One GoogleTest binary of the folder's *.cpp (or of SOURCES), linked to the game (or to
@@ -14,7 +20,7 @@ function(halvaro_gtest_folder target)
     set(arg_LINK halvaro_game)
   endif()
   add_executable(${target} ${arg_SOURCES})
-  target_link_libraries(${target} PRIVATE ${arg_LINK} GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${arg_LINK} halvaro_test_paths GTest::gtest_main)
   math(EXPR timeout "60 * ${HALVARO_TIMEOUT_SCALE}")
   set(properties TIMEOUT ${timeout})
   if(arg_LABELS)

@@ -58,7 +58,7 @@ class SoundScene : public ::testing::Test {
     settings.device.output = out;
     settings.device.loopbackRate = kRate;
     settings.device.loopbackChannels = channels;
-    settings.soundFolders = {clips, HALVARO_SOUNDS_DIR};
+    settings.soundFolders = {clips, HALVARO_BUILD_DIR "/sounds"};
     output = addAudioSystem(*engine, settings);
     return out != audio::AudioDeviceSettings::Output::Loopback || output->device().audible();
   }

@@ -18,7 +18,7 @@ std::vector<float> floats(const audio::AudioClip& clip) {
 }
 
 TEST(SynthesisedClips, TheBuildWroteEveryClipAsTheSynthesiserMakesIt) {
-  audio::ClipLibrary library({HALVARO_SOUNDS_DIR});
+  audio::ClipLibrary library({HALVARO_BUILD_DIR "/sounds"});
   for (const Recipe& recipe : recipes()) {
     SCOPED_TRACE(recipe.name);
     std::string error;

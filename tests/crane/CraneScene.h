@@ -7,13 +7,13 @@
 #include <memory>
 
 #include "app/GameComponents.h"
-#include "app/Options.h"
 #include "common/GameServices.h"
 #include "crane/ZKTCompactCrane.h"
 #include "engine/render/Render.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
 #include "scene/MenuSceneSym.h"
+#include "tests/GameFiles.h"
 #include "vehicles/ZKTCompactCar.h"
 
 namespace halvaro::test {
@@ -23,13 +23,11 @@ class CraneScene : public ::testing::Test {
   void SetUp() override {
     registerAllComponents(registry);
     EngineSettings settings;
-    settings.scenesDir = gameScenesDir();
+    settings.scenesDir = gameFolders().scenes;
     engine = std::make_unique<Engine>(settings, registry);
-    Options headless;
-    headless.headless = true;
     std::string err;
-    ASSERT_TRUE(installGameServices(*engine, gameDataDir() + "/settings.json", &err)) << err;
-    host = addAllSystems(*engine, headless, &err);
+    ASSERT_TRUE(installGameServices(*engine, gameFolders().data + "/settings.json", &err)) << err;
+    host = addAllSystems(*engine, headlessOptions(), &err);
     ASSERT_TRUE(host) << err;
     ASSERT_TRUE(engine->loadScene("CraneTest", &err)) << err;
     step();

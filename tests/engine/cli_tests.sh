@@ -60,5 +60,20 @@ script)
   out=$("$bin" --headless --scene Sandbox --script "$tmp/bad.txt" 2>&1); [ $? -ne 0 ] || fail "an unmet expectation exited 0"
   [[ $out == *"expected Counter.count = 5, got 0"* ]] || fail "unclear expectation message: $out"
   ;;
+installed)
+  # Installed into a folder of its own, the game runs from anywhere on the files beside
+  # it, as the build tree's does; a lone binary runs on a folder named by --assets.
+  "${CMAKE:-cmake}" --install "$(dirname "$bin")" --prefix "$tmp/game" >/dev/null || fail "install failed"
+  run() { (cd "$tmp" && "$@" --headless --scene Level1 --frames 30 --hash --data-dir "$tmp/d$RANDOM" 2>&1); }
+  built=$(run "$bin" | grep '^hash') || fail "the build tree's game did not run"
+  out=$(run "$tmp/game/halvaro") || fail "the installed game did not run: $out"
+  [[ $out == *"$built"* ]] || fail "installed: ${out} (built: $built)"
+  mkdir "$tmp/alone" && cp "$bin" "$tmp/alone/"
+  out=$(run "$tmp/alone/halvaro"); [ $? -ne 0 ] || fail "a binary without its files ran: $out"
+  out=$(run "$tmp/alone/halvaro" --assets "$tmp/game") || fail "--assets: $out"
+  [[ $out == *"$built"* ]] || fail "--assets: ${out} (built: $built)"
+  out=$("$bin" --assets "$tmp/nowhere" 2>&1); [ $? -eq 1 ] || fail "a missing --assets folder was taken"
+  [[ $out == *"--assets"*nowhere* ]] || fail "unclear --assets refusal: $out"
+  ;;
 esac
 echo ok

@@ -10,6 +10,7 @@
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
 #include "engine/base/Log.h"
+#include "tests/GameFiles.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 using namespace halvaro;
@@ -22,17 +23,15 @@ struct Game {
     Log::setSink([](LogLevel, const std::string&) {});  // what loaded scenes say is not a finding
     scenes = fuzz::workDir() + "/scenes";
     fs::create_directories(scenes + "/prefabs");
-    for (auto& e : fs::directory_iterator(gameScenesDir() + "/prefabs"))
+    for (auto& e : fs::directory_iterator(test::gameFolders().scenes + "/prefabs"))
       fs::copy_file(e.path(), scenes + "/prefabs/" + e.path().filename().string(), fs::copy_options::overwrite_existing);
     registerAllComponents(registry);
     EngineSettings settings;
     settings.scenesDir = scenes;
     engine = std::make_unique<Engine>(settings, registry);
     engine->platform().headless = true;  // nothing is started outside the game
-    Options options;
-    options.headless = true;
     std::string err;
-    host = addAllSystems(*engine, options, &err);
+    host = addAllSystems(*engine, test::headlessOptions(), &err);
     if (!host) fuzz::finding("no systems: " + err);
   }
   ComponentRegistry registry;

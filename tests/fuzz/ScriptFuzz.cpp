@@ -10,6 +10,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/tools/Script.h"
+#include "tests/GameFiles.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 using namespace halvaro;
@@ -20,13 +21,11 @@ struct Game {
     Log::setSink([](LogLevel, const std::string&) {});  // failed lines are reported, not findings
     registerAllComponents(registry);
     EngineSettings settings;
-    settings.scenesDir = gameScenesDir();
+    settings.scenesDir = test::gameFolders().scenes;
     engine = std::make_unique<Engine>(settings, registry);
     engine->platform().headless = true;
-    Options options;
-    options.headless = true;
     std::string err;
-    host = addAllSystems(*engine, options, &err);
+    host = addAllSystems(*engine, test::headlessOptions(), &err);
     if (!host) fuzz::finding("no systems: " + err);
   }
   ComponentRegistry registry;

@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "app/GameComponents.h"
-#include "app/Options.h"
 #include "common/GameServices.h"
 #include "crane/ZKTCompactCrane.h"
 #include "engine/physics/Physics.h"
@@ -20,6 +19,7 @@
 #include "hoist/ZKTCompactCable.h"
 #include "hoist/ZKTCompactHook.h"
 #include "scene/MenuSceneSym.h"
+#include "tests/GameFiles.h"
 
 namespace halvaro::test {
 
@@ -28,13 +28,11 @@ class HoistScene : public ::testing::Test {
   void SetUp() override {
     registerAllComponents(registry);
     EngineSettings settings;
-    settings.scenesDir = gameScenesDir();
+    settings.scenesDir = gameFolders().scenes;
     engine = std::make_unique<Engine>(settings, registry);
-    Options headless;
-    headless.headless = true;
     std::string err;
-    ASSERT_TRUE(installGameServices(*engine, gameDataDir() + "/settings.json", &err)) << err;
-    host = addAllSystems(*engine, headless, &err);
+    ASSERT_TRUE(installGameServices(*engine, gameFolders().data + "/settings.json", &err)) << err;
+    host = addAllSystems(*engine, headlessOptions(), &err);
     ASSERT_TRUE(host) << err;
     ASSERT_TRUE(engine->loadScene("HoistTest", &err)) << err;
     step();

@@ -10,7 +10,7 @@ namespace {
 class CornerKeys : public OutriggerScene {
  protected:
   void SetUp() override {
-    bindingsFile = gameDataDir() + "/bindings.json";
+    bindingsFile = gameFolders().data + "/bindings.json";
     load(true);
   }
   // Held for `frames` frames, then let go.

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "app/GameComponents.h"
-#include "app/Options.h"
 #include "common/GameServices.h"
 #include "crane/ZKTCompactCrane.h"
 #include "engine/physics/Physics.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/Ui.h"
 #include "outriggers/ZKTCompactSupport.h"
 #include "scene/MenuSceneSym.h"
+#include "tests/GameFiles.h"
 #include "vehicles/ZKTCompactCar.h"
 
 namespace halvaro::test {
@@ -39,14 +39,12 @@ class OutriggerScene : public ::testing::Test {
     engine.reset();
     host.reset();
     EngineSettings settings;
-    settings.scenesDir = gameScenesDir();
+    settings.scenesDir = gameFolders().scenes;
     settings.bindingsFile = bindingsFile;
     engine = std::make_unique<Engine>(settings, registry);
-    Options headless;
-    headless.headless = true;
     std::string err;
-    ASSERT_TRUE(installGameServices(*engine, gameDataDir() + "/settings.json", &err)) << err;
-    host = addAllSystems(*engine, headless, &err);
+    ASSERT_TRUE(installGameServices(*engine, gameFolders().data + "/settings.json", &err)) << err;
+    host = addAllSystems(*engine, headlessOptions(), &err);
     ASSERT_TRUE(host) << err;
     ASSERT_TRUE(engine->loadScene("CraneTest", &err)) << err;
     if (parked) object("Carrier")->getComponent<PhysicsBody>()->setEnabled(false);

@@ -6,6 +6,7 @@
 
 #include "app/GameComponents.h"
 #include "common/GameSettings.h"
+#include "tests/GameFiles.h"
 
 namespace halvaro {
 namespace {
@@ -28,7 +29,7 @@ std::string with(const std::string& field, const std::string& jsonValue) {
 TEST(GameSettings, TheShippedFileIsValid) {
   GameSettings s;
   std::string err;
-  ASSERT_TRUE(GameSettings::load(gameDataDir() + "/settings.json", &s, &err)) << err;
+  ASSERT_TRUE(GameSettings::load(test::gameFolders().data + "/settings.json", &s, &err)) << err;
   EXPECT_EQ(s.storeLink(), "market://details?id=" + s.applicationId);
   EXPECT_EQ(s.storeWebAddress(), "https://" + s.storeWebHost + "/store/apps/details?id=" + s.applicationId);
 }

@@ -18,6 +18,7 @@
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Ui.h"
+#include "tests/GameFiles.h"
 
 namespace halvaro::test {
 
@@ -43,11 +44,12 @@ class GameTestContext {
   explicit GameTestContext(GameSetup setup = {}) {
     registerAllComponents(registry);
     EngineSettings settings;
-    settings.scenesDir = gameScenesDir();
+    settings.scenesDir = gameFolders().scenes;
     settings.prefsFile = setup.prefsFile;
     engine = std::make_unique<Engine>(settings, registry);
     installGameServices(*engine, testSettings());
     AudioSettings audio;
+    audio.soundFolders = {gameFolders().sounds};
     audio.device.output = setup.sound ? audio::AudioDeviceSettings::Output::Loopback
                                       : audio::AudioDeviceSettings::Output::None;
     output = addAudioSystem(*engine, audio);

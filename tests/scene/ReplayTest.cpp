@@ -114,7 +114,7 @@ TEST(ReplayProgressTest, PlaybackOfAWinLeavesTheStoredProgressAlone) {
     recorder.begin(*live.engine);
     Script win;
     std::string err;
-    ASSERT_TRUE(win.loadFile((fs::path(gameScenesDir()).parent_path() / "tests/levels/level1_win.txt").string(), &err))
+    ASSERT_TRUE(win.loadFile(testsDir() + "/levels/level1_win.txt", &err))
         << err;
     std::ostringstream log;
     for (int k = 0; !win.done(); ++k) {

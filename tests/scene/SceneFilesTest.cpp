@@ -14,7 +14,7 @@ namespace {
 const char* kScenes[] = {"MainMenu", "MenuNiveles", "Level1"};
 
 bool sceneExists(const std::string& name) {
-  return std::filesystem::exists(std::filesystem::path(gameScenesDir()) / (name + ".json"));
+  return std::filesystem::exists(std::filesystem::path(gameFolders().scenes) / (name + ".json"));
 }
 
 TEST(SceneFiles, EveryButtonLoadsAnExistingScene) {

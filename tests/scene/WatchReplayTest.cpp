@@ -3,7 +3,6 @@
 // state it was in, its stored progress untouched; then the panel works as before.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -27,7 +26,7 @@ struct WonLevel {
     game.loadScene("Level1");
     recorder.begin(*game.engine);
     std::string err, text = "158.2 click Panels/WinPanel/Box/Watch\n";
-    std::ifstream in((std::filesystem::path(gameScenesDir()).parent_path() / "tests/levels/level1_win.txt").string());
+    std::ifstream in(testsDir() + "/levels/level1_win.txt");
     for (std::string line; std::getline(in, line);)  // the win, without its Next
       if (line.find("Box/Next") == std::string::npos && line.find("Level2") == std::string::npos) text += line + "\n";
     EXPECT_TRUE(script.parse(text, "win", &err)) << err;

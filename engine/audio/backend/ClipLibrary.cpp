@@ -19,17 +19,8 @@ bool isPlainName(std::string_view name) {
 }  // namespace
 
 std::vector<std::filesystem::path> defaultSoundFolders() {
-  std::vector<std::filesystem::path> folders;
-  if (const auto dir = executableDir(); !dir.empty()) folders.push_back(dir / "sounds");
-#ifdef HALVARO_SOUNDS_DIR
-  folders.emplace_back(HALVARO_SOUNDS_DIR);
-#endif
-  std::error_code ec;
-  std::vector<std::filesystem::path> existing;
-  for (auto& f : folders)
-    if (std::filesystem::is_directory(f, ec) && (existing.empty() || !std::filesystem::equivalent(existing.back(), f, ec)))
-      existing.push_back(f);
-  return existing;
+  if (auto folder = findInstalledFolder("sounds"); !folder.empty()) return {folder};
+  return {};
 }
 
 ClipLibrary::ClipLibrary(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}

@@ -13,8 +13,8 @@ namespace halvaro::audio {
 
 class AudioClip;
 
-// Where the game's clips are: a "sounds" folder beside the running executable, then
-// the build's sound folder (HALVARO_SOUNDS_DIR). Folders that do not exist are left out.
+// Where the clips are installed: the "sounds" folder findInstalledFolder finds
+// ($HALVARO_HOME's, else the one beside the executable); none when neither exists.
 std::vector<std::filesystem::path> defaultSoundFolders();
 
 class ClipLibrary {

@@ -49,8 +49,8 @@ endforeach()
 add_custom_target(halvaro_web_fonts DEPENDS ${fonts})
 
 # What the page downloads besides the code. Paths in the browser: /halvaro/scenes,
-# /halvaro/data (HALVARO_HOME, set by the page), the fonts where the engine looks for
-# them and the sounds where the build put them.
+# /halvaro/data and /halvaro/sounds (HALVARO_HOME, set by the page), the fonts where the
+# engine looks for them. (halvaro-node finds them beside its script, as natively.)
 set(sounds ${CMAKE_BINARY_DIR}/sounds)  # where engine/audio has the clips synthesised
 file(GLOB_RECURSE web_data CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scenes/* ${CMAKE_SOURCE_DIR}/data/*)
 set_target_properties(halvaro PROPERTIES SUFFIX ".html"
@@ -62,7 +62,7 @@ target_link_options(halvaro PRIVATE ${web_link}
   --shell-file ${web}/shell.html --pre-js ${web}/halvaro-pre.js
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/halvaro/scenes"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/halvaro/data"
-  "SHELL:--preload-file ${sounds}@${sounds}"
+  "SHELL:--preload-file ${sounds}@/halvaro/sounds"
   ${font_preloads})
 # gzip copies for servers that hand them out (web.sh's does).
 add_custom_command(TARGET halvaro POST_BUILD
