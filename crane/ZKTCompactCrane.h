@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CranePower.h"
 #include "engine/input/Key.h"
 #include "engine/physics/PhysicsValues.h"
 #include "engine/render/Light.h"
@@ -25,7 +26,7 @@ template <class T>
 class ClassInfo;
 class ZKTCompactCar;
 
-class ZKTCompactCrane : public Component {
+class ZKTCompactCrane : public Component, public CranePower {
  public:
   using Speed = Checked<Bound::NonNegative>;  // the scene loader refuses a negative speed
 
@@ -133,7 +134,8 @@ class ZKTCompactCrane : public Component {
 
   void PowerCrane();        // toggles the power mode; only the power switch calls it
   Sequence LightCrane();    // blinks the crane lights every speedLight seconds
-  void SoundPitchCrane();   // one step of the carrier's engine pitch towards 1.95
+  void SoundPitchCrane() override;  // one step of the carrier's engine pitch towards 1.95
+  bool cranePowered() const override { return onCraneCom_Bool; }
 
   bool hookReleased() const;
 

@@ -3,7 +3,6 @@
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Scene.h"
 #include "hoist/ZKTCompactHook.h"
-#include "scene/MenuSceneSym.h"
 
 namespace halvaro {
 
@@ -24,7 +23,7 @@ void Cargo::ConnectCheck() {
   if (!scene().controls().buttonDown("Conexion")) return;
   ZKTCompactHook& hook = *scriptM2;
   const bool named = hook.nameSupportPaltform && *hook.nameSupportPaltform == object().name();
-  const bool live = scriptM3->canvasCompact->enabled();
+  const bool live = scriptM3->carrierActive();
   if (blockKey) {
     if (!named || !live) return;
     m_PointLineHook = hook.pointLineHook;

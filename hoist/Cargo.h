@@ -10,6 +10,7 @@
 // Layers: 12 free, 8 hanging (children 8, then 0 after a release), 11 the surfaces.
 #pragma once
 
+#include "common/MachineSelection.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
@@ -19,13 +20,12 @@ namespace halvaro {
 
 template <class T>
 class ClassInfo;
-class MenuSceneSym;
 class ZKTCompactHook;
 
 class Cargo : public Component {
  public:
   Ref<ZKTCompactHook> scriptM2;   // the crane's hook
-  Ref<MenuSceneSym> scriptM3;     // the machine selector
+  Ref<MachineSelection> scriptM3; // the machine selector
   bool connectedS_Bool = true;    // true free, false hanging from the hook
   Ref<PhysicsBody> m_rigidbody;   // state: the hook's body, taken on attaching
   float m_distanceHook = 0;       // state: hook's sling point down to the load along its ray, metres

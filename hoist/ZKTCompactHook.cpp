@@ -1,11 +1,10 @@
 #include "hoist/ZKTCompactHook.h"
 
 #include "common/LookRotation.h"
+#include "crane/ZKTCompactCrane.h"
 #include "engine/render/Render.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Scene.h"
-#include "scene/MachineComponents.h"
-#include "scene/MenuSceneSym.h"
 
 namespace halvaro {
 
@@ -13,7 +12,7 @@ ZKTCompactCrane* ZKTCompactHook::crane() const { return object().getComponentInP
 
 ZKTCompactCrane* ZKTCompactHook::drumCrane() const { return rotCable2->getComponentInParent<ZKTCompactCrane>(); }
 
-bool ZKTCompactHook::carrierActive() const { return g1->canvasCompact->enabled(); }
+bool ZKTCompactHook::carrierActive() const { return g1->carrierActive(); }
 
 bool ZKTCompactHook::cranePowered() const { return crane()->onCraneCom_Bool; }
 

@@ -13,6 +13,7 @@
 
 #include <optional>
 
+#include "common/MachineSelection.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Key.h"
 #include "engine/physics/Physics.h"
@@ -24,7 +25,6 @@ namespace halvaro {
 
 template <class T>
 class ClassInfo;
-class MenuSceneSym;
 class ZKTCompactCrane;
 
 class ZKTCompactHook : public Component {
@@ -38,7 +38,7 @@ class ZKTCompactHook : public Component {
   float speedRotCable = 0;        // drum speed, degrees a second
   Ref<Object> decalPoint;         // ground marker under the hook
   Ref<Image> connectedIm;         // lit while a free load is within reach under the hook
-  Ref<MenuSceneSym> g1;           // the machine selector: its canvasCompact is on while the carrier is active
+  Ref<MachineSelection> g1;       // the machine selector: says while the carrier is active
   Ref<Object> PanelPluma;         // boom controls, shown while released
   Ref<Object> PanelPatas;         // outrigger controls, shown while stowed
   Key rotLeft, rotRight, abKey;   // load turn: either key together with abKey

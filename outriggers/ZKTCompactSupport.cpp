@@ -3,9 +3,9 @@
 #include <cassert>
 
 #include "common/Colors.h"
+#include "common/CranePower.h"
 #include "common/MoveTowards.h"
 #include "engine/scene/ClassInfo.h"
-#include "crane/ZKTCompactCrane.h"
 
 namespace halvaro {
 
@@ -22,9 +22,9 @@ std::array<ZKTCompactSupport::Corner, 4> ZKTCompactSupport::corners() {
   }};
 }
 
-ZKTCompactCrane& ZKTCompactSupport::crane() const {
-  ZKTCompactCrane* crane = object().getComponent<ZKTCompactCrane>();
-  assert(crane && "ZKTCompactSupport: the carrier's object carries no ZKTCompactCrane");
+CranePower& ZKTCompactSupport::crane() const {
+  CranePower* crane = object().getComponent<CranePower>();
+  assert(crane && "ZKTCompactSupport: the carrier's object carries no crane");
   return *crane;
 }
 
@@ -42,7 +42,7 @@ void ZKTCompactSupport::onStart() {
 
 void ZKTCompactSupport::onUpdate(float) {
   VirtualControls& controls = scene().controls();
-  const bool powered = crane().onCraneCom_Bool;
+  const bool powered = crane().cranePowered();
   // Each motion sets the direction just before it runs, so both axes may act in one frame.
   if (powered) {
     move(controls.axisLeft("HorizPatas"), controls.axisRight("HorizPatas"), &ZKTCompactSupport::SupportMoveForward);

@@ -4,7 +4,7 @@
 // the carrier or is set under the jack. Four corner buttons pick the corners that take
 // part; "HorizPatas" and "VertiPatas" move the picked beams and jacks together, and
 // "ButtonU" sets or stows their pads. Motion and pad commands need the crane powered
-// (onCraneCom_Bool of the ZKTCompactCrane on the same object); the corner buttons work
+// (the CranePower on the same object: the crane); the corner buttons work
 // at any time. Only object positions move here: any weight the jacks carry comes from
 // colliders the scene puts on them.
 #pragma once
@@ -18,7 +18,7 @@ namespace halvaro {
 
 template <class T>
 class ClassInfo;
-class ZKTCompactCrane;
+class CranePower;
 
 class ZKTCompactSupport : public Component {
  public:
@@ -89,7 +89,7 @@ class ZKTCompactSupport : public Component {
   std::array<Corner, 4> corners();
 
  private:
-  ZKTCompactCrane& crane() const;  // on the same object
+  CranePower& crane() const;  // on the same object
   // Runs `motion` towards the min ends or the max ends, as the axis asks; min wins.
   void move(bool towardsMin, bool towardsMax, void (ZKTCompactSupport::*motion)());
   void stepPieces(bool beams);  // one step of the picked beams (or jacks)

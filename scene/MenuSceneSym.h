@@ -6,6 +6,7 @@
 // the menu overlay and the info pictures.
 #pragma once
 
+#include "common/MachineSelection.h"
 #include "engine/audio/Audio.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Ui.h"
@@ -20,7 +21,7 @@ class ZKTCompactSupport;
 class ZKTCompactHook;
 class ZKTTruckController;
 
-class MenuSceneSym : public Component {
+class MenuSceneSym : public MachineSelection {
  public:
   Key onMenu;                  // the menu overlay shows while this key is held
   Ref<Canvas> menuCanvas;
@@ -43,6 +44,9 @@ class MenuSceneSym : public Component {
   Ref<Image> window;                 // these three hide while the info key is held
   Ref<Image> craneCompact;
   Ref<Image> truck;
+
+  bool carrierActive() const override { return canvasCompact->enabled(); }
+  bool truckActive() const override { return canvasTruck->enabled(); }
 
   // Selection buttons.
   void OnClick_Crane_Compact();

@@ -1,18 +1,24 @@
 #!/usr/bin/env python3
-"""Lists which engine folders include which (engine/<folder>/..., subfolders counted
-with their folder) and fails when the folders include each other in a cycle.
+"""Lists which folders include which and fails when folders include each other in a
+cycle. The folders are the engine's (engine/<folder>/..., subfolders counted with their
+folder) and the game's (scene, vehicles, crane, ...), all in one graph, so a cycle
+between two engine folders, two game folders or the engine and the game fails alike.
 Usage: include-graph.py [REPO_ROOT]"""
 import os
 import re
 import sys
 
+GAME = ["ads", "app", "cameras", "common", "crane", "hoist", "missions", "outriggers", "scene", "vehicles"]
+
 root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
 engine = os.path.join(root, "engine")
-include = re.compile(r'^\s*#\s*include\s+"engine/([^/"]+)/')
-folders = sorted(d for d in os.listdir(engine) if os.path.isdir(os.path.join(engine, d)))
+engine_folders = sorted("engine/" + d for d in os.listdir(engine) if os.path.isdir(os.path.join(engine, d)))
+game_folders = [g for g in GAME if os.path.isdir(os.path.join(root, g))]
+folders = engine_folders + game_folders
+include = re.compile(r'^\s*#\s*include\s+"((?:engine/)?[^/"]+)/')
 edges = {f: {} for f in folders}  # folder -> {included folder: first file that includes it}
 for folder in folders:
-    for dirpath, _, files in os.walk(os.path.join(engine, folder)):
+    for dirpath, _, files in os.walk(os.path.join(root, folder)):
         for name in sorted(files):
             if not name.endswith((".h", ".cpp")):
                 continue

@@ -2,12 +2,11 @@
 
 #include "common/MoveTowards.h"
 #include "engine/scene/ClassInfo.h"
-#include "scene/MenuSceneSym.h"
 #include "vehicles/ZKTTruckController.h"
 
 namespace halvaro {
 
-bool ZKTTrailer::truckActive() const { return mScript->canvasTruck->enabled(); }
+bool ZKTTrailer::truckActive() const { return mScript->truckActive(); }
 
 bool ZKTTrailer::holdsCouplingJoint() const {
   ConfigurableJoint* joint = object().getComponent<ConfigurableJoint>();

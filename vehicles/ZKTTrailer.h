@@ -4,17 +4,17 @@
 // coupled trailer turns kinematic while the truck is not the active machine.
 #pragma once
 
+#include "common/MachineSelection.h"
 #include "vehicles/VehicleParts.h"
 
 namespace halvaro {
 
 template <class T>
 class ClassInfo;
-class MenuSceneSym;
 
 class ZKTTrailer : public Component {
  public:
-  Ref<MenuSceneSym> mScript;
+  Ref<MachineSelection> mScript;  // the machine selector
   Ref<WheelCollider> wColL1, wColL2, wColL3, wColR1, wColR2, wColR3;
   Ref<Object> wTransformL1, wTransformL2, wTransformL3, wTransformR1, wTransformR2, wTransformR3;
   Ref<PhysicsBody> rigTrailer;
