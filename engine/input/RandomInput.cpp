@@ -19,10 +19,11 @@ Vec2 RandomInput::anywhere(const RawInput& raw) {
 
 void RandomInput::apply(RawInput& raw) {
   static const int kMouse0 = keyFromName("Mouse0")->code;
+  static const int kNamed = static_cast<int>(allKeyNames().size());  // codes past these are no key
 
   // Keys: now and then one goes down or comes up; pointer buttons are clicks below.
   if (chance(0.08)) {
-    int code = 1 + static_cast<int>(next() % (kKeyCount - 1));
+    int code = 1 + static_cast<int>(next() % (kNamed - 1));
     if (code < kMouse0 || code > kMouse0 + 2) raw.keys[code] = !raw.keys[code];
   }
 

@@ -39,6 +39,12 @@ kept=("$work"/d3/replays/*.rpl)
 e=$(run --replay "${kept[0]}" --hash --data-dir "$work/d4") || fail "the kept replay exited $?: $e"
 [ "$(hash_of "$d")" = "$(hash_of "$e")" ] || fail "the kept replay drifted: $(hash_of "$d") vs $(hash_of "$e")"
 
+# The soak's random input, recorded, plays back too: every key it holds has a name in the file.
+f=$(run --scene Level1 --random-input 7 --seconds 3 --record "$work/random.rpl" --hash --data-dir "$work/d6") ||
+  fail "the random run exited $?"
+g=$(run --replay "$work/random.rpl" --hash --data-dir "$work/d7") || fail "the random run's replay exited $?: $g"
+[ "$(hash_of "$f")" = "$(hash_of "$g")" ] || fail "the random run drifted: $(hash_of "$f") vs $(hash_of "$g")"
+
 # Refusals: each names the file and what differs or where it breaks, with status 4.
 refused() {  # refused REPLAY WANTED-TEXT WHAT
   local out rc
