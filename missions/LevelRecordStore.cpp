@@ -52,7 +52,9 @@ std::string LevelRecordStore::starsText(int stars) {
 }
 
 std::string LevelRecordStore::formatTime(float seconds) {
-  int tenths = static_cast<int>(std::floor(std::max(seconds, 0.0f) * 10));
+  // Past the longest record (a clock run on by huge frame times) as the longest; NaN as 0.
+  const float shown = seconds > 0 ? std::min(seconds, kMaxMs / 1000.0f) : 0.0f;
+  int tenths = static_cast<int>(std::floor(shown * 10));
   char buf[32];
   std::snprintf(buf, sizeof buf, "%d:%02d.%d", tenths / 600, tenths / 10 % 60, tenths % 10);
   return buf;

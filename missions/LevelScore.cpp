@@ -18,7 +18,8 @@ void LevelScore::onUpdate(float) {
   if (stars != 0 || !PanelWin->activeInHierarchy()) return;
   float seconds = timer->elapsed;
   stars = LevelRecordStore::starsFor(seconds, parThree, parTwo);
-  int ms = static_cast<int>(std::lround(seconds * 1000));
+  // Milliseconds within what a record holds: a clock past it is no record of 1 ms.
+  int ms = seconds > 0 ? static_cast<int>(std::lround(std::min(seconds, LevelRecordStore::kMaxMs / 1000.0f) * 1000)) : 0;
   LevelRecord before = LevelRecordStore::read(engine().prefs(), level);
   LevelRecord now = LevelRecordStore::offer(engine().prefs(), level, ms, stars);
   timeText->text = "Time " + LevelRecordStore::formatTime(seconds);

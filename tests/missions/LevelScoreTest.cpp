@@ -2,6 +2,7 @@
 // level menu, kept in the stored settings beside the level progress.
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "missions/LevelRecordStore.h"
 #include "missions/LevelScore.h"
@@ -79,6 +80,17 @@ TEST(LevelScore, StarsAgainstTheParTimesAndTheBestTimeKept) {
     game.click("Panels/WinPanel/Box/Next");
     game.step();
     EXPECT_EQ(prefs.getInt(kProgressKey), 4) << "the unlocked level is never lowered";
+  }
+}
+
+// A clock run on past any record (frames of huge times, as a hostile replay holds) shows
+// and stores the longest record: not a time wrapped through int, nor a record of 1 ms.
+TEST(LevelScore, AClockPastTheLongestRecordIsTheLongest) {
+  for (float seconds : {1e30f, std::numeric_limits<float>::infinity()}) {
+    GameTestContext game;
+    win(game, 1, seconds);
+    EXPECT_EQ(text(game, "Panels/WinPanel/Box/Time"), "Time 6000:00.0") << seconds;
+    EXPECT_EQ(game.engine->prefs().getInt("LevelBestMs1"), LevelRecordStore::kMaxMs) << seconds;
   }
 }
 
