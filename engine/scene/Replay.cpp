@@ -171,7 +171,8 @@ bool Replay::parse(const std::string& text, const std::string& file, Replay* out
       } else if (key == "scene" && w.size() == 2 && unescapeReplayText(w[1], &h.scene) && !h.scene.empty()) {
         sawScene = true;
       } else if (key == "step" && w.size() == 3) {
-        if (!readNumber(w[1], &h.fixedDeltaTime) || !readNumber(w[2], &h.maxFrameTime) || !(h.fixedDeltaTime > 0))
+        if (!readNumber(w[1], &h.fixedDeltaTime) || !readNumber(w[2], &h.maxFrameTime) || !(h.fixedDeltaTime > 0) ||
+            !(h.maxFrameTime > 0))
           return bad("\"step\" needs the fixed step and the longest frame in seconds");
       } else if (key == "bindings" && w.size() == 2) {
         if (!readNumber(w[1], &h.bindings, 16)) return bad("\"bindings\" needs a digest");
@@ -187,7 +188,8 @@ bool Replay::parse(const std::string& text, const std::string& file, Replay* out
       } else if (key == "clock" && w.size() == 2) {
         if (!readNumber(w[1], &h.realTime) || !(h.realTime >= 0)) return bad("\"clock\" needs seconds");
       } else if (key == "timescale" && w.size() == 2) {
-        if (!readNumber(w[1], &h.timeScale) || !(h.timeScale >= 0)) return bad("\"timescale\" needs a number");
+        if (!readNumber(w[1], &h.timeScale) || !(h.timeScale >= 0 && h.timeScale <= kMaxTimeScale))
+          return bad("\"timescale\" needs a number from 0 to " + floatText(kMaxTimeScale, true));
       } else if (key == "state" && w.size() == 3) {
         if (!unescapeReplayText(w[1], &name) || !unescapeReplayText(w[2], &value)) return bad("\"state\" needs a name and a value");
         h.states[name] = value;
@@ -218,12 +220,14 @@ bool Replay::parse(const std::string& text, const std::string& file, Replay* out
         uint32_t n = 0;
         if (w.size() != 1 || !readNumber(content.substr(1), &n) || n == 0) return bad("a repeat needs a frame count");
         if (r.frameCount == 0) return bad("a repeat before the first frame");
+        if (n > kMaxFrames - r.frameCount) return bad("more than " + std::to_string(kMaxFrames) + " frames");
         r.steps.push_back({"", n});
         r.frameCount += n;
       } else {
         std::string why;
         if (!decodeReplayInput(content, &scratch, &why)) return bad(why);
         if (r.frameCount == 0 && content.starts_with("=")) return bad("the first frame has no frame time");
+        if (r.frameCount == kMaxFrames) return bad("more than " + std::to_string(kMaxFrames) + " frames");
         r.steps.push_back({std::string(content), 1});
         ++r.frameCount;
       }

@@ -37,6 +37,9 @@ struct ReplayHeader {
 class Replay {
  public:
   static constexpr int kVersion = 1;
+  // What a file may hold: frames (over twelve days at 60 a second) and a time scale.
+  static constexpr uint64_t kMaxFrames = uint64_t(1) << 26;
+  static constexpr float kMaxTimeScale = 100;
 
   // Frame lines in order: `tokens` (encodeReplayInput) for one frame, or "" for
   // `repeat` unchanged frames.

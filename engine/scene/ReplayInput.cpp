@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -62,7 +63,7 @@ bool readNumberText(std::string_view text, T* v) {
   char* end = nullptr;
   errno = 0;
   const double d = std::is_same_v<T, float> ? std::strtof(buf, &end) : std::strtod(buf, &end);
-  if (end != buf + text.size() || errno == ERANGE) return false;
+  if (end != buf + text.size() || errno == ERANGE || !std::isfinite(d)) return false;  // "nan", "inf" too
   *v = static_cast<T>(d);
   return true;
 }

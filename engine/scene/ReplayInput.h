@@ -41,7 +41,8 @@ bool decodeReplayInput(std::string_view tokens, ReplayInput* state, std::string*
 std::string escapeReplayText(std::string_view text);
 bool unescapeReplayText(std::string_view text, std::string* out);
 
-// Numbers in the shortest decimal form that reads back to the same bits, and back.
+// Numbers in the shortest decimal form that reads back to the same bits, and back; the
+// reading refuses what is not finite or does not fit the type.
 std::string replayNumber(float v);
 std::string replayNumber(double v);
 bool readReplayNumber(std::string_view text, float* v);

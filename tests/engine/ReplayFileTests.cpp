@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <filesystem>
 #include <unistd.h>
 
@@ -142,6 +144,53 @@ TEST(ReplayFileTest, BrokenFilesAreRefusedWithTheirPosition) {
     std::string err;
     EXPECT_FALSE(Replay::parse(c.text, "broken.rpl", &r, &err)) << c.what;
     EXPECT_NE(err.find("broken.rpl"), std::string::npos) << c.what << ": " << err;
+    EXPECT_NE(err.find(c.want), std::string::npos) << c.what << ": " << err;
+  }
+}
+
+// Values this build would write but must not play: numbers that are not finite (a NaN
+// axis reached the physics), a time scale that makes a frame's time infinite (the
+// physics aborted), a repeat count past what a replay may hold.
+TEST(ReplayFileTest, NumbersThatDoNotFitAreRefusedWithTheirLine) {
+  constexpr float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  auto withFrame = [](auto change) {
+    return [change](Replay& r) {
+      ReplayInput f;
+      f.dt = 1.0f / 60;
+      change(f);
+      r.addFrame(encodeReplayInput(r.header.before, f));
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Replay&)> change;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"a virtual axis at NaN", withFrame([&](ReplayInput& f) { f.axes["VertiManejo"] = nan; }), "not a virtual axis value"},
+      {"a pointer at infinity", withFrame([&](ReplayInput& f) { f.raw.pointer = {inf, 0}; }), "not a pointer position"},
+      {"a gamepad axis at -NaN", withFrame([&](ReplayInput& f) { f.raw.gamepad.axes[1] = -nan; }), "not a gamepad axis"},
+      {"a finger at -infinity", withFrame([&](ReplayInput& f) { f.raw.fingers = {{1, {-inf, 3}}}; }), "not a finger list"},
+      {"a time scale that makes frames infinite", [](Replay& r) { r.header.timeScale = 1e38f; },
+       "\"timescale\" needs a number from 0 to 100"},
+      {"a clock at infinity", [](Replay& r) { r.header.realTime = std::numeric_limits<double>::infinity(); },
+       "\"clock\" needs seconds"},
+      {"a longest frame of NaN", [](Replay& r) { r.header.maxFrameTime = nan; }, "\"step\" needs"},
+      {"a repeat past the frames a replay holds",
+       [](Replay& r) {
+         r.addFrame("0.5");
+         r.steps.push_back({"", static_cast<uint32_t>(Replay::kMaxFrames)});
+         r.frameCount += Replay::kMaxFrames;
+       },
+       "more than 67108864 frames"},
+  };
+  for (const Case& c : cases) {
+    Replay r = sampleReplay();
+    c.change(r);
+    Replay read;
+    std::string err;
+    EXPECT_FALSE(Replay::parse(r.text(), "odd.rpl", &read, &err)) << c.what;
+    EXPECT_EQ(err.rfind("odd.rpl: line ", 0), 0u) << c.what << ": " << err;
     EXPECT_NE(err.find(c.want), std::string::npos) << c.what << ": " << err;
   }
 }
