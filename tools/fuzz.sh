@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes one outside input of the game with libFuzzer, in the sanitizer tree:
-#   tools/fuzz.sh TARGET SECONDS      TARGET: scene prefs settings bindings script
+#   tools/fuzz.sh TARGET SECONDS      TARGET: scene prefs settings bindings script replay
 # Seeds: tests/fuzz/corpus/TARGET (and the shipped scenes for "scene"). New inputs go
 # to build-sanitize/fuzz/TARGET, findings (crash-*, timeout-*, leak-*, oom-*) to
 # build-sanitize/fuzz/findings/; a finding fails the run. Keep one in the corpus once fixed.

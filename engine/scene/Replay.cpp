@@ -11,18 +11,10 @@ namespace halvaro {
 
 namespace {
 
-// Two hex digits closing every line: a changed byte is found on its own line.
-std::string lineCheck(std::string_view content) {
-  uint64_t h = replayDigest(content);
-  char buf[4];
-  std::snprintf(buf, sizeof buf, "%02x", static_cast<unsigned>((h ^ (h >> 8) ^ (h >> 16) ^ (h >> 32)) & 0xff));
-  return buf;
-}
-
 void putLine(std::string* out, const std::string& content) {
   *out += content;
   *out += " ~";
-  *out += lineCheck(content);
+  *out += Replay::lineCheck(content);
   *out += '\n';
 }
 
@@ -54,6 +46,13 @@ std::vector<std::string_view> words(std::string_view s) {
 }
 
 }  // namespace
+
+std::string Replay::lineCheck(std::string_view content) {
+  uint64_t h = replayDigest(content);
+  char buf[4];
+  std::snprintf(buf, sizeof buf, "%02x", static_cast<unsigned>((h ^ (h >> 8) ^ (h >> 16) ^ (h >> 32)) & 0xff));
+  return buf;
+}
 
 double Replay::duration() const {
   ReplayInput s = header.before;

@@ -60,6 +60,9 @@ class Replay {
   void addFrame(const std::string& tokens);
 
   std::string text() const;
+  // The two hex digits closing every line: a check of the line's content, so that a
+  // changed byte is found on its own line.
+  static std::string lineCheck(std::string_view content);
   // Written whole or not at all (temporary file, then rename).
   bool writeFile(const std::string& path, std::string* error) const;
   // Refuses a file that is not a replay, or is truncated or corrupt, with the file, the
