@@ -143,6 +143,31 @@ TEST(FrameLoop, ASceneLoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsTheTimeScale
   EXPECT_EQ(count("o.update"), 1);
 }
 
+// A scene asked for mid-game whose file is refused (a number past double range once
+// aborted here, where only the first load caught it): the scene in play goes on, and one
+// error names the file and the place.
+TEST(FrameLoop, ARefusedSceneLoadedMidGameKeepsTheSceneInPlay) {
+  std::string dir = ::testing::TempDir() + "halvaro_scene_load_refused";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/Other.json") << R"({ "objects": [ { "name": "O", "position": [1e400, 0, 0] } ] })";
+  EngineSettings s;
+  s.scenesDir = dir;
+  SceneTestContext t(s);
+  t.registry.add<Loader>("Loader");
+  t.load(R"({ "objects": [ { "name": "L", "components": [ { "type": "Loader" }, { "type": "Recorder", "tag": "l" } ] } ] })");
+  std::vector<std::string> errors;
+  auto old = Log::setSink([&](LogLevel l, const std::string& m) {
+    if (l == LogLevel::Error) errors.push_back(m);
+  });
+  t.step();
+  Log::setSink(old);
+  EXPECT_NE(t.scene().name(), "Other");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(dir + "/Other.json: number out of range at line 1"), std::string::npos) << errors[0];
+  t.step();
+  EXPECT_EQ(count("l.update"), 2) << "the scene in play goes on";
+}
+
 TEST(FrameLoop, OperationsAreCallableByNameWithTheRightArguments) {
   SceneTestContext t;
   t.load(kTwoRecorders);
