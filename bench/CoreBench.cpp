@@ -1,5 +1,5 @@
 // The engine core: one frame of a scene of 1,000 objects with one component each,
-// and loading the largest scene of the game.
+// loading the largest scene of the game, and a headless script's frames.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "engine/render/Render.h"
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Engine.h"
+#include "engine/tools/Script.h"
 
 using namespace halvaro;
 
@@ -54,3 +55,30 @@ static void BM_CoreLoadLargestScene(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CoreLoadLargestScene)->Unit(benchmark::kMillisecond);
+
+// A long headless script played frame by frame (a press or a release every 5 ms): the
+// frames per second must not fall with the script's length, as they did when every
+// frame scanned the timeline from its first line. Arg: lines in the script.
+static void BM_ScriptLongTimeline(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  std::string text;
+  for (int i = 0; i < lines; ++i) text += std::to_string(i * 0.005) + (i % 2 ? " release Space\n" : " press Space\n");
+  ComponentRegistry registry;
+  registerAllComponents(registry);
+  Engine engine({}, registry);
+  std::string err;
+  if (!engine.loadSceneText("bench.json", R"({ "objects": [ { "name": "A" } ] })", &err)) state.SkipWithError(err.c_str());
+  std::ostringstream out;
+  long frames = 0;
+  for (auto _ : state) {
+    Script script;
+    if (!script.parse(text, "bench.txt", &err)) state.SkipWithError(err.c_str());
+    for (long k = 0; !script.done(); ++k, ++frames) {
+      script.runInputs(k / 60.0, engine);
+      engine.runFrame(1.0f / 60);
+      script.runChecks(k / 60.0, engine, out);
+    }
+  }
+  state.SetItemsProcessed(frames);
+}
+BENCHMARK(BM_ScriptLongTimeline)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
