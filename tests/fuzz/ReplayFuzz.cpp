@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "app/GameComponents.h"
-#include "app/Options.h"
 #include "common/GameServices.h"
 #include "engine/base/Log.h"
 #include "engine/render/Render.h"
@@ -17,6 +16,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Replay.h"
 #include "engine/tools/ReplayPlayer.h"
+#include "tests/GameFiles.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 using namespace halvaro;
@@ -30,15 +30,14 @@ struct Game {
     Log::setSink([](LogLevel, const std::string&) {});  // what a played scene says is not a finding
     registerAllComponents(registry);
     EngineSettings settings;
-    settings.scenesDir = gameScenesDir();
-    settings.bindingsFile = gameDataDir() + "/bindings.json";
+    const GameFolders folders = test::gameFolders();
+    settings.scenesDir = folders.scenes;
+    settings.bindingsFile = folders.data + "/bindings.json";
     engine = std::make_unique<Engine>(settings, registry);
     engine->platform().headless = true;  // nothing is started outside the game
     std::string err;
-    if (!installGameServices(*engine, gameDataDir() + "/settings.json", &err)) fuzz::finding(err);  // the run-wide state
-    Options options;
-    options.headless = true;
-    host = addAllSystems(*engine, options, &err);
+    if (!installGameServices(*engine, folders.data + "/settings.json", &err)) fuzz::finding(err);  // the run-wide state
+    host = addAllSystems(*engine, test::headlessOptions(), &err);
     if (!host) fuzz::finding("no systems: " + err);
   }
   ComponentRegistry registry;
