@@ -4,41 +4,21 @@
 // (its drag, then the pull-in ray cast past the carrier's own colliders).
 #include <benchmark/benchmark.h>
 
-#include "app/GameComponents.h"
-#include "app/Options.h"
+#include "app/HeadlessGame.h"
 #include "cameras/OrbitView.h"
 #include "cameras/ViewSwitch.h"
-#include "common/GameServices.h"
-#include "engine/render/Render.h"
-#include "engine/scene/ClassInfo.h"
-#include "engine/scene/Engine.h"
 #include "scene/MenuSceneSym.h"
 
 using namespace halvaro;
 
 namespace {
 
-struct Headless {
-  ComponentRegistry registry;
-  std::unique_ptr<RenderHost> host;  // outlives the engine's scenes
-  std::unique_ptr<Engine> engine;
-  static constexpr float kDt = 1.0f / 60.0f;
-
+struct Headless : HeadlessGame {
   Headless(benchmark::State& state, const char* scene) {
-    registerAllComponents(registry);
-    EngineSettings settings;
-    settings.scenesDir = GameFolders::find().scenes;
-    engine = std::make_unique<Engine>(settings, registry);
-    Options headless;
-    headless.headless = true;
     std::string err;
-    installGameServices(*engine, GameFolders::find().data + "/settings.json", &err);
-    host = addAllSystems(*engine, headless, &err);
-    if (!engine->loadScene(scene, &err)) state.SkipWithError(err.c_str());
+    if (!start({}, &err) || !engine->loadScene(scene, &err)) state.SkipWithError(err.c_str());
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine->runFrame(kDt);
-  }
+  void frames(int n) { step(n); }
   void hold(bool down) { engine->input().raw().keys[keyFromName("Mouse0")->code] = down; }
 };
 

@@ -7,11 +7,7 @@
 #include <sstream>
 
 #include "app/GameComponents.h"
-#include "app/Options.h"
-#include "common/GameServices.h"
-#include "engine/render/Render.h"
-#include "engine/scene/ClassInfo.h"
-#include "engine/scene/Engine.h"
+#include "app/HeadlessGame.h"
 #include "engine/tools/Script.h"
 
 using namespace halvaro;
@@ -38,20 +34,12 @@ static void BM_CoreLoadLargestScene(benchmark::State& state) {
   uintmax_t size = 0;
   for (auto& e : fs::directory_iterator(dir))
     if (e.path().extension() == ".json" && e.file_size() > size) size = e.file_size(), largest = e.path().stem();
-  ComponentRegistry registry;
-  registerAllComponents(registry);
-  EngineSettings settings;
-  settings.scenesDir = dir;
-  std::unique_ptr<RenderHost> host;  // outlives the engine's scenes
-  Engine engine(settings, registry);
-  Options headless;
-  headless.headless = true;
+  HeadlessGame game;
   std::string err;
-  installGameServices(engine, GameFolders::find().data + "/settings.json", &err);
-  host = addAllSystems(engine, headless, &err);
+  if (!game.start({}, &err)) return state.SkipWithError(err.c_str());
   state.SetLabel(largest + " (" + std::to_string(size / 1024) + " KiB)");
   for (auto _ : state) {
-    if (!engine.loadScene(largest, &err)) state.SkipWithError(err.c_str());
+    if (!game.engine->loadScene(largest, &err)) state.SkipWithError(err.c_str());
   }
 }
 BENCHMARK(BM_CoreLoadLargestScene)->Unit(benchmark::kMillisecond);

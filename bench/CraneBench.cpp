@@ -4,39 +4,22 @@
 // load-moment readout's frame.
 #include <benchmark/benchmark.h>
 
-#include "app/GameComponents.h"
-#include "app/Options.h"
-#include "common/GameServices.h"
+#include "app/HeadlessGame.h"
 #include "crane/LoadMomentReadout.h"
 #include "crane/ZKTCompactCrane.h"
-#include "engine/render/Render.h"
-#include "engine/scene/ClassInfo.h"
-#include "engine/scene/Engine.h"
 #include "scene/MenuSceneSym.h"
 
 using namespace halvaro;
 
 namespace {
 
-struct WorkingCrane {
-  ComponentRegistry registry;
-  std::unique_ptr<RenderHost> host;  // outlives the engine's scenes
-  std::unique_ptr<Engine> engine;
+struct WorkingCrane : HeadlessGame {
   ZKTCompactCrane* crane = nullptr;
   LoadMomentReadout* readout = nullptr;
-  static constexpr float kDt = 1.0f / 60.0f;
 
   explicit WorkingCrane(benchmark::State& state) {
-    registerAllComponents(registry);
-    EngineSettings settings;
-    settings.scenesDir = GameFolders::find().scenes;
-    engine = std::make_unique<Engine>(settings, registry);
-    Options headless;
-    headless.headless = true;
     std::string err;
-    installGameServices(*engine, GameFolders::find().data + "/settings.json", &err);
-    host = addAllSystems(*engine, headless, &err);
-    if (!engine->loadScene("CraneTest", &err)) {
+    if (!start({}, &err) || !engine->loadScene("CraneTest", &err)) {
       state.SkipWithError(err.c_str());
       return;
     }
@@ -58,9 +41,7 @@ struct WorkingCrane {
     crane = scene.findComponent<ZKTCompactCrane>();
     readout = scene.findComponent<LoadMomentReadout>();
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine->runFrame(kDt);
-  }
+  void frames(int n) { step(n); }
 };
 
 }  // namespace

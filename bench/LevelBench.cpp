@@ -27,9 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameComponents.h"
-#include "app/Options.h"
-#include "common/GameServices.h"
+#include "app/HeadlessGame.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/backend/Backend.h"
 #include "engine/render/Render.h"
@@ -93,26 +91,15 @@ struct Pairs {
 };
 
 // The game's engine with all its systems, on the first level, played to the tow.
-struct Level {
-  ComponentRegistry registry;
-  std::unique_ptr<RenderHost> host;  // outlives the engine's scenes
-  std::unique_ptr<Engine> engine;
+struct Level : HeadlessGame {
   Script script;
   double playTime = 0;
   std::string error;
 
   explicit Level(bool draw) {
-    registerAllComponents(registry);
-    EngineSettings settings;
-    settings.scenesDir = GameFolders::find().scenes;
-    engine = std::make_unique<Engine>(settings, registry);
-    engine->platform().headless = true;
     Options options;
-    options.headless = true;
     options.drawEveryFrame = draw;
-    if (!installGameServices(*engine, GameFolders::find().data + "/settings.json", &error)) return;
-    host = addAllSystems(*engine, options, &error);
-    if (host) restart();
+    if (start(options, &error)) restart();
   }
   bool ok() const { return host && error.empty(); }
 
@@ -129,7 +116,6 @@ struct Level {
     engine->runFrame(kFrameDt);
     host->endFrame();
   }
-  Scene& scene() { return *engine->scene(); }
   physics::PhysicsWorld& backend() { return scene().system<PhysicsWorld>()->backend(); }
 };
 

@@ -6,41 +6,25 @@
 
 #include <memory>
 
-#include "app/GameComponents.h"
-#include "common/GameServices.h"
+#include "app/HeadlessGame.h"
 #include "crane/ZKTCompactCrane.h"
-#include "engine/render/Render.h"
-#include "engine/scene/ClassInfo.h"
-#include "engine/scene/Engine.h"
 #include "scene/MenuSceneSym.h"
 #include "tests/GameFiles.h"
 #include "vehicles/ZKTCompactCar.h"
 
 namespace halvaro::test {
 
-class CraneScene : public ::testing::Test {
+class CraneScene : public ::testing::Test, public HeadlessGame {
  public:
   void SetUp() override {
-    registerAllComponents(registry);
-    EngineSettings settings;
-    settings.scenesDir = gameFolders().scenes;
-    engine = std::make_unique<Engine>(settings, registry);
     std::string err;
-    ASSERT_TRUE(installGameServices(*engine, gameFolders().data + "/settings.json", &err)) << err;
-    host = addAllSystems(*engine, headlessOptions(), &err);
-    ASSERT_TRUE(host) << err;
+    ASSERT_TRUE(start(headlessOptions(), &err)) << err;
     ASSERT_TRUE(engine->loadScene("CraneTest", &err)) << err;
     step();
     scene().findComponent<MenuSceneSym>()->OnClick_Crane_Compact();
     simulate(1.0f);
   }
 
-  void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine->runFrame(kDt);
-  }
-  void simulate(float seconds) { step(static_cast<int>(seconds / kDt + 0.5f)); }
-
-  Scene& scene() { return *engine->scene(); }
   VirtualControls& controls() { return scene().controls(); }
   ZKTCompactCrane& crane() { return *scene().findComponent<ZKTCompactCrane>(); }
   ZKTCompactCar& car() { return *scene().findComponent<ZKTCompactCar>(); }
@@ -78,11 +62,6 @@ class CraneScene : public ::testing::Test {
     hold("CabinaUp", 3.0f);
     tap("ButtonHook");
   }
-
-  static constexpr float kDt = 1.0f / 60.0f;
-  ComponentRegistry registry;
-  std::unique_ptr<RenderHost> host;  // declared before the engine: outlives its scenes
-  std::unique_ptr<Engine> engine;
 };
 
 }  // namespace halvaro::test

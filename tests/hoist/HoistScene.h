@@ -8,13 +8,9 @@
 
 #include <memory>
 
-#include "app/GameComponents.h"
-#include "common/GameServices.h"
+#include "app/HeadlessGame.h"
 #include "crane/ZKTCompactCrane.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Render.h"
-#include "engine/scene/ClassInfo.h"
-#include "engine/scene/Engine.h"
 #include "hoist/Cargo.h"
 #include "hoist/ZKTCompactCable.h"
 #include "hoist/ZKTCompactHook.h"
@@ -23,29 +19,17 @@
 
 namespace halvaro::test {
 
-class HoistScene : public ::testing::Test {
+class HoistScene : public ::testing::Test, public HeadlessGame {
  protected:
   void SetUp() override {
-    registerAllComponents(registry);
-    EngineSettings settings;
-    settings.scenesDir = gameFolders().scenes;
-    engine = std::make_unique<Engine>(settings, registry);
     std::string err;
-    ASSERT_TRUE(installGameServices(*engine, gameFolders().data + "/settings.json", &err)) << err;
-    host = addAllSystems(*engine, headlessOptions(), &err);
-    ASSERT_TRUE(host) << err;
+    ASSERT_TRUE(start(headlessOptions(), &err)) << err;
     ASSERT_TRUE(engine->loadScene("HoistTest", &err)) << err;
     step();
     menu().OnClick_Crane_Compact();
     simulate(1.0f);
   }
 
-  void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine->runFrame(kDt);
-  }
-  void simulate(float seconds) { step(static_cast<int>(seconds / kDt + 0.5f)); }
-
-  Scene& scene() { return *engine->scene(); }
   VirtualControls& controls() { return scene().controls(); }
   MenuSceneSym& menu() { return *scene().findComponent<MenuSceneSym>(); }
   ZKTCompactCrane& crane() { return *scene().findComponent<ZKTCompactCrane>(); }
@@ -101,11 +85,6 @@ class HoistScene : public ::testing::Test {
     l.setPosition(Vec3(p.x, l.position().y, p.z));
     simulate(0.5f);
   }
-
-  static constexpr float kDt = 1.0f / 60.0f;
-  ComponentRegistry registry;
-  std::unique_ptr<RenderHost> host;  // declared before the engine: outlives its scenes
-  std::unique_ptr<Engine> engine;
 };
 
 }  // namespace halvaro::test

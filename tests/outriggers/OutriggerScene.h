@@ -10,13 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "app/GameComponents.h"
-#include "common/GameServices.h"
+#include "app/HeadlessGame.h"
 #include "crane/ZKTCompactCrane.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Render.h"
-#include "engine/scene/ClassInfo.h"
-#include "engine/scene/Engine.h"
 #include "engine/ui/Ui.h"
 #include "outriggers/ZKTCompactSupport.h"
 #include "scene/MenuSceneSym.h"
@@ -27,25 +23,13 @@ namespace halvaro::test {
 
 inline constexpr std::array<const char*, 4> kCorners{"FL", "FR", "BL", "BR"};
 
-class OutriggerScene : public ::testing::Test {
+class OutriggerScene : public ::testing::Test, public HeadlessGame {
  public:
-  static constexpr float kDt = 1.0f / 60.0f;
-
   // Loads the yard; `adjust` may change the scene's settings before anything runs.
-  OutriggerScene() { registerAllComponents(registry); }
-
   template <class F>
   void load(bool parked, F adjust) {
-    engine.reset();
-    host.reset();
-    EngineSettings settings;
-    settings.scenesDir = gameFolders().scenes;
-    settings.bindingsFile = bindingsFile;
-    engine = std::make_unique<Engine>(settings, registry);
     std::string err;
-    ASSERT_TRUE(installGameServices(*engine, gameFolders().data + "/settings.json", &err)) << err;
-    host = addAllSystems(*engine, headlessOptions(), &err);
-    ASSERT_TRUE(host) << err;
+    ASSERT_TRUE(HeadlessGame::start(headlessOptions(), &err, bindingsFile)) << err;
     ASSERT_TRUE(engine->loadScene("CraneTest", &err)) << err;
     if (parked) object("Carrier")->getComponent<PhysicsBody>()->setEnabled(false);
     adjust(support());
@@ -64,11 +48,6 @@ class OutriggerScene : public ::testing::Test {
     tap("PanelGrua");
     ASSERT_TRUE(crane().onCraneCom_Bool);
   }
-
-  void step(int frames = 1, float dt = kDt) {
-    for (int i = 0; i < frames; ++i) engine->runFrame(dt);
-  }
-  void simulate(float seconds) { step(static_cast<int>(seconds / kDt + 0.5f)); }
 
   // A finger on a corner button, in the next frame.
   void press(const char* corner) {
@@ -93,7 +72,6 @@ class OutriggerScene : public ::testing::Test {
     for (const char* c : kCorners) press(c);
   }
 
-  Scene& scene() { return *engine->scene(); }
   Object* object(const std::string& path) { return scene().find(path); }
   VirtualControls& controls() { return scene().controls(); }
   ZKTCompactSupport& support() { return *scene().findComponent<ZKTCompactSupport>(); }
@@ -106,9 +84,6 @@ class OutriggerScene : public ::testing::Test {
   bool padStowed(int i) { return corner(i).pad->parent() == corner(i).stowage.get(); }
 
   std::string bindingsFile;  // keyboard and gamepad table for the next load; "" for none
-  ComponentRegistry registry;
-  std::unique_ptr<RenderHost> host;  // declared before the engine: outlives its scenes
-  std::unique_ptr<Engine> engine;
 };
 
 }  // namespace halvaro::test

@@ -6,11 +6,7 @@
 
 #include <memory>
 
-#include "app/GameComponents.h"
-#include "common/GameServices.h"
-#include "engine/render/Render.h"
-#include "engine/scene/ClassInfo.h"
-#include "engine/scene/Engine.h"
+#include "app/HeadlessGame.h"
 #include "scene/MenuSceneSym.h"
 #include "tests/GameFiles.h"
 #include "vehicles/ZKTCompactCar.h"
@@ -19,27 +15,15 @@
 
 namespace halvaro::test {
 
-class DriveScene : public ::testing::Test {
+class DriveScene : public ::testing::Test, public HeadlessGame {
  protected:
   void SetUp() override {
-    registerAllComponents(registry);
-    EngineSettings settings;
-    settings.scenesDir = gameFolders().scenes;
-    engine = std::make_unique<Engine>(settings, registry);
     std::string err;
-    ASSERT_TRUE(installGameServices(*engine, gameFolders().data + "/settings.json", &err)) << err;
-    host = addAllSystems(*engine, headlessOptions(), &err);
-    ASSERT_TRUE(host) << err;
+    ASSERT_TRUE(start(headlessOptions(), &err)) << err;
     ASSERT_TRUE(engine->loadScene("DriveTest", &err)) << err;
     step();
   }
 
-  void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine->runFrame(kDt);
-  }
-  void simulate(float seconds) { step(static_cast<int>(seconds / kDt + 0.5f)); }
-
-  Scene& scene() { return *engine->scene(); }
   VirtualControls& controls() { return scene().controls(); }
   ZKTTruckController& truck() { return *scene().findComponent<ZKTTruckController>(); }
   ZKTCompactCar& carrier() { return *scene().findComponent<ZKTCompactCar>(); }
@@ -56,11 +40,6 @@ class DriveScene : public ::testing::Test {
     menu().OnClick_Crane_Compact();
     simulate(1.0f);
   }
-
-  static constexpr float kDt = 1.0f / 60.0f;
-  ComponentRegistry registry;
-  std::unique_ptr<RenderHost> host;  // declared before the engine: outlives its scenes
-  std::unique_ptr<Engine> engine;
 };
 
 }  // namespace halvaro::test
