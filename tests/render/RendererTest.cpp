@@ -127,6 +127,35 @@ TEST_F(RendererTest, SixteenPointLightsAtOnceEachLightTheirOwnPatch) {
   }
 }
 
+// Far more lamps in view than one byte counts: the one beside the box, last in the
+// list, is the one that lights it.
+TEST_F(RendererTest, TheLastOfThreeHundredLampsInViewLightsWhatItReaches) {
+  Frame f = dusk();
+  f.camera = lookAt({0, 2, -5}, {0, 1, 0});
+  const int white = addMaterial(f, {0.8f, 0.8f, 0.8f, 1});
+  f.instances.push_back(instance(box({1, 1, 1}), {0, 1, 0}, white));
+  for (int i = 0; i < 299; ++i) {  // small green lamps on the ground beyond the box
+    LightDesc l;
+    l.position = {-7.5f + (i % 20) * 0.8f, 0.1f, 8 + (i / 20) * 0.8f};
+    l.range = 0.3f;
+    l.color = {0, 1, 0};
+    f.lights.push_back(l);
+  }
+  LightDesc red;
+  red.position = {0, 1, -1.5f};
+  red.range = 3;
+  red.intensity = 4;
+  red.color = {1, 0, 0};
+  f.lights.push_back(red);
+  const ImageData lit = draw(f);
+  f.lights.back().enabled = false;
+  const ImageData unlit = draw(f);
+  const glm::vec2 face = project(f.camera, {0, 1, -0.5f});
+  const glm::vec3 on = meanColor(lit, int(face.x), int(face.y)), off = meanColor(unlit, int(face.x), int(face.y));
+  EXPECT_GT(on.x, off.x + 40) << "red " << on.x << " with the lamp, " << off.x << " without";
+  EXPECT_GT(on.x, 2 * on.y);
+}
+
 TEST_F(RendererTest, EmissionSwitchLightsAMaterialOnlyWhileOn) {
   Frame f = dusk();
   f.sun.intensity = 0;

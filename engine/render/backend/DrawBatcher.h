@@ -27,7 +27,7 @@ struct DrawItem {
   bool noCull = false;
   bool lit = true;       // takes the point and spot lights
   int lightCount = 0;
-  uint8_t lights[kMaxLightsPerDraw] = {};  // indices into the frame's visible lights
+  uint32_t lights[kMaxLightsPerDraw] = {};  // indices into the frame's visible lights (any number of them)
 
   bool sameState(const DrawItem& o) const;
 };

@@ -471,7 +471,7 @@ void Renderer::chooseLights(DrawItem& d) const {
     std::partial_sort(found, found + kMaxLightsPerDraw, found + count,
                       [](const Scored& a, const Scored& b) { return a.score > b.score; });
   d.lightCount = std::min(count, kMaxLightsPerDraw);
-  for (int i = 0; i < d.lightCount; ++i) d.lights[i] = static_cast<uint8_t>(found[i].index);
+  for (int i = 0; i < d.lightCount; ++i) d.lights[i] = static_cast<uint32_t>(found[i].index);
   std::sort(d.lights, d.lights + d.lightCount);  // equal sets compare equal for batching
 }
 

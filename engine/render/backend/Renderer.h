@@ -125,7 +125,7 @@ class Renderer {
   std::vector<Material> scratchMaterials_;  // decals', polylines' and the ground's
   std::vector<Vertex> lineVertices_;
   std::vector<uint32_t> lineIndices_;
-  uint8_t uploadedLights_[16];
+  uint32_t uploadedLights_[16];  // kMaxLightsPerDraw
   int uploadedLightCount_ = -1;
   bool shadowsOn_ = false;
   FrameStats stats_;
