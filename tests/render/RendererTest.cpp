@@ -1,6 +1,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "RenderFixture.h"
+#include "engine/render/backend/ShadowMap.h"
 
 namespace halvaro::render::test {
 namespace {
@@ -208,6 +209,21 @@ TEST_F(RendererTest, PolylineAndDecalAreDrawnWhereTheyArePlaced) {
   EXPECT_LT(rc.x, 80);
   const glm::vec2 centre = project(f.camera, {0, 0, -2});
   EXPECT_LT(meanColor(img, int(centre.x), int(centre.y)).y, 180) << "a ring leaves its middle unpainted";
+}
+
+// About one shadow texel per pixel across the screen's larger side, never past the
+// renderer's setting; a plain function of sizes, so no context.
+TEST(ShadowMapSide, FollowsTheScreenUpToTheSetting) {
+  struct Case {
+    glm::ivec2 screen;
+    int largest, side;
+  } cases[] = {
+      {{1280, 720}, 2048, 1024}, {{1920, 1080}, 2048, 2048}, {{720, 1280}, 2048, 1024},
+      {{800, 400}, 2048, 1024},  {{320, 180}, 2048, 1024},   {{320, 180}, 512, 512},
+      {{3840, 2160}, 2048, 2048}, {{1920, 1080}, 1024, 1024}, {{3840, 2160}, 3000, 2048},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ShadowMap::sideFor(c.screen, c.largest), c.side) << c.screen.x << "x" << c.screen.y << " at most " << c.largest;
 }
 
 // Refused before any GPU work, so this needs no context.

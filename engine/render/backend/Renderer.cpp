@@ -118,7 +118,6 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
   r->skyHorizon_ = r->sky_->location("u_horizon");
   r->skySun_ = r->sky_->location("u_sunDir");
   r->skySunTint_ = r->sky_->location("u_sunTint");
-  r->shadow_ = std::make_unique<ShadowMap>(std::max(settings.shadowMapSize, 256));
 
   glGenVertexArrays(1, &r->emptyVao_);
   r->batcher_ = std::make_unique<DrawBatcher>();
@@ -575,6 +574,8 @@ void Renderer::render(const Frame& frame, const RenderTarget& target) {
   assert(target.size.x > 0 && target.size.y > 0);
   stats_ = {};
   const float aspect = static_cast<float>(target.size.x) / target.size.y;
+  const int side = ShadowMap::sideFor(target.size, settings_.shadowMapSize);
+  if (!shadow_ || shadow_->size() != side) shadow_ = std::make_unique<ShadowMap>(side);
   lineVertices_.clear();
   lineIndices_.clear();
   batcher_->begin(lineVertices_, lineIndices_);

@@ -33,7 +33,7 @@ struct RenderTarget {
 };
 
 struct RendererSettings {
-  int shadowMapSize = 2048;        // texels per side
+  int shadowMapSize = 2048;        // most texels per side; the map follows the screen below that
   float shadowDistance = 60;       // metres of the view that get sun shadows
   float exposure = 1.0f;           // scale of the light before tonemapping
   std::string font = kDefaultFont;

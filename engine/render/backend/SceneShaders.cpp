@@ -78,6 +78,7 @@ vec3 tonemap(vec3 x) {
 float sunShadow() {
   if (u_shadowOn < 0.5 || v_shadow.z >= 1.0 || any(lessThan(v_shadow.xy, vec2(0.0))) ||
       any(greaterThan(v_shadow.xy, vec2(1.0)))) return 1.0;
+  // Four filtered lookups a texel apart; the map's size follows the screen (ShadowMap::sideFor).
   vec2 o = u_shadowTexel;
   float s = texture(u_shadowMap, vec3(v_shadow.xy + vec2(-o.x, -o.y), v_shadow.z));
   s += texture(u_shadowMap, vec3(v_shadow.xy + vec2(o.x, -o.y), v_shadow.z));

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -11,6 +12,13 @@ namespace halvaro::render {
 
 namespace {
 constexpr float kCasterReach = 120;  // metres towards the sun that casters may stand beyond the view
+}
+
+int ShadowMap::sideFor(glm::ivec2 screen, int largest) {
+  const int across = std::max(screen.x, screen.y);
+  int side = std::min(1024, largest);  // below this, a pillar or a wheel loses its shadow in the filter
+  while (side * 2 <= largest && side * 3 / 2 < across) side *= 2;
+  return side;
 }
 
 ShadowMap::ShadowMap(int size) : size_(size) {

@@ -8,6 +8,10 @@ namespace halvaro::render {
 
 class ShadowMap {
  public:
+  // The side for a screen: the power of two nearest its larger side, so that a texel
+  // covers about a pixel; 1024 texels at least (or `largest`), `largest` at most.
+  static int sideFor(glm::ivec2 screen, int largest);
+
   explicit ShadowMap(int size);  // texels per side
   ~ShadowMap();
   ShadowMap(const ShadowMap&) = delete;
