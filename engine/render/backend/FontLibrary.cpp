@@ -111,7 +111,11 @@ FontLibrary::Baked& FontLibrary::baked(float pixelSize, bool bold) {
   }
   ImageData img{side, side, std::vector<uint8_t>(static_cast<size_t>(side) * side * 4, 255)};
   for (size_t i = 0; i < coverage.size(); ++i) img.rgba[i * 4 + 3] = coverage[i];
-  b->texture = textures_.create(img, {});  // glyphs are drawn 1:1, so the mipmaps stay unused
+  // Coverage, not colour: its mipmaps average plainly. They stay unused (glyphs are
+  // drawn 1:1) but keep the HUD's textures alike for the rasteriser's compiled shaders.
+  TextureOptions options;
+  options.srgb = false;
+  b->texture = textures_.create(img, options);
   b->atlas = {side, side};
   Baked& ref = *b;
   sizes.emplace(px, std::move(b));

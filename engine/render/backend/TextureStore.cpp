@@ -13,29 +13,42 @@ namespace halvaro::render {
 
 namespace {
 // The next smaller mipmap level: 2 x 2 box filter, colour averaged in linear light
-// for sRGB data. (Done here because glGenerateMipmap costs ~100 ms on llvmpipe.)
+// for sRGB data. (Done here because glGenerateMipmap costs ~100 ms on llvmpipe.) Tables
+// stand in for the power curves: a level costs a few table reads per texel.
+struct SrgbTables {
+  std::array<float, 256> toLinear{};
+  std::array<float, 256> above{};  // linear value from which a byte rounds to b or more
+  SrgbTables() {
+    for (int i = 0; i < 256; ++i) toLinear[i] = std::pow(i / 255.0f, 2.2f);
+    for (int b = 1; b < 256; ++b) above[b] = std::pow((b - 0.5f) / 255.0f, 2.2f);
+  }
+  // The byte nearest to `linear` in display space: round(255 * linear^(1 / 2.2)).
+  uint8_t encode(float linear) const {
+    return static_cast<uint8_t>(std::upper_bound(above.begin() + 1, above.end(), linear) - above.begin() - 1);
+  }
+};
+
 ImageData halve(const ImageData& src, bool srgb) {
-  static const std::array<float, 256> toLinear = [] {
-    std::array<float, 256> t{};
-    for (int i = 0; i < 256; ++i) t[i] = std::pow(i / 255.0f, 2.2f);
-    return t;
-  }();
+  static const SrgbTables tables;
   ImageData dst{std::max(src.width / 2, 1), std::max(src.height / 2, 1), {}};
   dst.rgba.resize(static_cast<size_t>(dst.width) * dst.height * 4);
-  for (int y = 0; y < dst.height; ++y)
-    for (int x = 0; x < dst.width; ++x)
+  for (int y = 0; y < dst.height; ++y) {
+    const uint8_t* row0 = &src.rgba[static_cast<size_t>(std::min(y * 2, src.height - 1)) * src.width * 4];
+    const uint8_t* row1 = &src.rgba[static_cast<size_t>(std::min(y * 2 + 1, src.height - 1)) * src.width * 4];
+    uint8_t* out = &dst.rgba[static_cast<size_t>(y) * dst.width * 4];
+    for (int x = 0; x < dst.width; ++x, out += 4) {
+      const size_t a = static_cast<size_t>(std::min(x * 2, src.width - 1)) * 4;
+      const size_t b = static_cast<size_t>(std::min(x * 2 + 1, src.width - 1)) * 4;
       for (int c = 0; c < 4; ++c) {
-        float sum = 0;
-        for (int j = 0; j < 2; ++j)
-          for (int i = 0; i < 2; ++i) {
-            const int sx = std::min(x * 2 + i, src.width - 1), sy = std::min(y * 2 + j, src.height - 1);
-            const uint8_t v = src.rgba[(static_cast<size_t>(sy) * src.width + sx) * 4 + c];
-            sum += srgb && c < 3 ? toLinear[v] : v / 255.0f;
-          }
-        float avg = sum * 0.25f;
-        if (srgb && c < 3) avg = std::pow(avg, 1 / 2.2f);
-        dst.rgba[(static_cast<size_t>(y) * dst.width + x) * 4 + c] = static_cast<uint8_t>(std::clamp(avg, 0.0f, 1.0f) * 255 + 0.5f);
+        if (srgb && c < 3) {
+          const auto& lin = tables.toLinear;
+          out[c] = tables.encode((lin[row0[a + c]] + lin[row0[b + c]] + lin[row1[a + c]] + lin[row1[b + c]]) * 0.25f);
+        } else {
+          out[c] = static_cast<uint8_t>((row0[a + c] + row0[b + c] + row1[a + c] + row1[b + c] + 2) / 4);
+        }
       }
+    }
+  }
   return dst;
 }
 }  // namespace
