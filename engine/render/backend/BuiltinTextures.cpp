@@ -213,10 +213,13 @@ bool makeBuiltinTexture(std::string_view name, BuiltinTexture* out) {
   return false;
 }
 
-std::vector<std::string> builtinTextureNames() {
-  std::vector<std::string> out(std::begin(kPatterns), std::end(kPatterns));
-  out.insert(out.end(), std::begin(kMasks), std::end(kMasks));
-  return out;
+const std::vector<std::string>& builtinTextureNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out(std::begin(kPatterns), std::end(kPatterns));
+    out.insert(out.end(), std::begin(kMasks), std::end(kMasks));
+    return out;
+  }();
+  return names;
 }
 
 }  // namespace halvaro::render

@@ -21,6 +21,6 @@ struct BuiltinTexture {
 
 // False when the name is not one of the built-in textures.
 bool makeBuiltinTexture(std::string_view name, BuiltinTexture* out);
-std::vector<std::string> builtinTextureNames();
+const std::vector<std::string>& builtinTextureNames();
 
 }  // namespace halvaro::render

@@ -71,32 +71,34 @@ void DrawBatcher::append(const DrawItem& d) {
 
 void DrawBatcher::add(const std::vector<DrawItem>& items, bool merge, std::vector<DrawBatch>* out) {
   // Group first (in the order of each group's first item), then write each group's
-  // vertices in one run.
-  groups_.clear();
-  std::vector<const DrawItem*> direct;
-  std::vector<int> order;  // group index, or -(direct index + 1)
+  // vertices in one run. The scratch lists keep their memory from frame to frame.
+  size_t groups = 0;
+  direct_.clear();
+  order_.clear();
   for (const DrawItem& d : items) {
     if (d.mesh && d.mesh->vertices.empty()) {
-      direct.push_back(&d);
-      order.push_back(-static_cast<int>(direct.size()));
+      direct_.push_back(&d);
+      order_.push_back(-static_cast<int>(direct_.size()));
       continue;
     }
     bool joined = false;
     if (merge)
-      for (auto& g : groups_)
-        if (g.front()->sameState(d)) {
-          g.push_back(&d);
+      for (size_t g = 0; g < groups; ++g)
+        if (groups_[g].front()->sameState(d)) {
+          groups_[g].push_back(&d);
           joined = true;
           break;
         }
     if (!joined) {
-      groups_.push_back({&d});
-      order.push_back(static_cast<int>(groups_.size()) - 1);
+      if (groups == groups_.size()) groups_.emplace_back();
+      groups_[groups].clear();
+      groups_[groups].push_back(&d);
+      order_.push_back(static_cast<int>(groups++));
     }
   }
-  for (int o : order) {
+  for (int o : order_) {
     if (o < 0) {
-      const DrawItem* d = direct[-o - 1];
+      const DrawItem* d = direct_[-o - 1];
       out->push_back({d, true, d->firstIndex, d->indexCount});
       continue;
     }

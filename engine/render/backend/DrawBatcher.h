@@ -68,7 +68,9 @@ class DrawBatcher {
   std::vector<uint32_t> indices_;
   std::vector<glm::vec3> shadowPositions_;
   std::vector<uint32_t> shadowIndices_;
-  std::vector<std::vector<const DrawItem*>> groups_;  // scratch
+  std::vector<std::vector<const DrawItem*>> groups_;  // scratch; only the first groups of a call are in use
+  std::vector<const DrawItem*> direct_;               // scratch
+  std::vector<int> order_;                            // scratch: group index, or -(direct index + 1)
   unsigned vao_ = 0, shadowVao_ = 0;
   StreamBuffer vbo_, ibo_, shadowVbo_, shadowIbo_;
 };

@@ -74,8 +74,9 @@ void HudBatch::roundedRect(const PixelRect& r, float radius, glm::vec4 color, fl
     }
 }
 
-std::vector<std::string_view> HudBatch::lines(std::string_view text, const TextStyle& style, float width) {
-  std::vector<std::string_view> out;
+const std::vector<std::string_view>& HudBatch::lines(std::string_view text, const TextStyle& style, float width) {
+  std::vector<std::string_view>& out = lines_;
+  out.clear();
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
@@ -101,7 +102,7 @@ std::vector<std::string_view> HudBatch::lines(std::string_view text, const TextS
 }
 
 glm::vec2 HudBatch::measureText(std::string_view utf8, const TextStyle& style, float wrapWidth) {
-  const auto ls = lines(utf8, style, wrapWidth);
+  const auto& ls = lines(utf8, style, wrapWidth);
   float w = 0;
   for (std::string_view l : ls) w = std::max(w, fonts_.lineWidth(l, style.size, style.bold));
   return {w, ls.size() * fonts_.lineHeight(style.size, style.bold)};
@@ -109,7 +110,7 @@ glm::vec2 HudBatch::measureText(std::string_view utf8, const TextStyle& style, f
 
 void HudBatch::text(const PixelRect& r, std::string_view utf8, const TextStyle& style, float rotation) {
   if (utf8.empty() || style.color.w <= 0) return;
-  const auto ls = lines(utf8, style, r.width);
+  const auto& ls = lines(utf8, style, r.width);
   const float lh = fonts_.lineHeight(style.size, style.bold);
   const float total = lh * ls.size();
   float y = r.y;

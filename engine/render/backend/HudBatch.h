@@ -79,7 +79,8 @@ class HudBatch {
   };
   void quad(const glm::vec2 (&corners)[4], glm::vec4 uv, uint32_t color, TextureId texture, const Spin& spin);
   HudCommand& commandFor(TextureId texture, uint32_t newIndices);
-  std::vector<std::string_view> lines(std::string_view text, const TextStyle& style, float width);
+  // The text's lines, wrapped to `width`, into lines_ (valid until the next call).
+  const std::vector<std::string_view>& lines(std::string_view text, const TextStyle& style, float width);
 
   FontLibrary& fonts_;
   TextureStore& textures_;
@@ -88,6 +89,7 @@ class HudBatch {
   std::vector<HudCommand> commands_;
   std::vector<PixelRect> clips_;
   std::vector<GlyphQuad> glyphs_;  // scratch
+  std::vector<std::string_view> lines_;  // scratch
 };
 
 }  // namespace halvaro::render
