@@ -47,6 +47,40 @@ void showTurnSignals(const std::vector<Ref<Light>>& lamps, Image& indicator, boo
   indicator.color = on ? colors::kIndicatorOn : colors::kIndicatorOff;
 }
 
+void toggleHeadlights(const std::vector<Ref<Light>>& lamps, const Ref<Image>& indicator, const Ref<Material>& glass,
+                      const Ref<AudioSource>& click, bool& nextOn) {
+  const bool on = nextOn;
+  switchLamps(lamps, on);
+  indicator->color = on ? colors::kIndicatorOn : colors::kIndicatorOff;
+  if (on) glass->EnableKeyword("_EMISSION");
+  else glass->DisableKeyword("_EMISSION");
+  click->Play();
+  nextOn = !on;
+}
+
+void toggleTurnSignals(Component& vehicle, std::string_view blink, const std::vector<Ref<Light>>& lamps,
+                       const Ref<Image>& indicator, const Ref<AudioSource>& tick, bool& nextOn) {
+  if (nextOn) {
+    vehicle.startSequence(blink);
+    tick->Play();
+    nextOn = false;
+  } else {
+    vehicle.stopSequence(blink);
+    tick->Stop();
+    showTurnSignals(lamps, *indicator, false);
+    nextOn = true;
+  }
+}
+
+Sequence blinkTurnSignals(const std::vector<Ref<Light>>& lamps, const Ref<Image>& indicator) {
+  while (true) {
+    co_await waitSeconds(0.3);
+    showTurnSignals(lamps, *indicator, true);
+    co_await waitSeconds(0.3);
+    showTurnSignals(lamps, *indicator, false);
+  }
+}
+
 float engineSpeed(float a, float b, float gearShiftRate, float minEngineRPM, float maxEngineRPM, int currentGear) {
   return std::clamp((std::abs(a + b) * gearShiftRate + minEngineRPM) / (currentGear + 1), minEngineRPM, maxEngineRPM);
 }

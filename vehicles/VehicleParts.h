@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -37,6 +38,19 @@ void reverseAndBrakeLights(int wheelRpm, float throttle, const Ref<Light>& rever
 
 // Turn-signal lamps and their indicator, on (green) or off (white).
 void showTurnSignals(const std::vector<Ref<Light>>& lamps, Image& indicator, bool on);
+
+// The headlight key's toggle, the same on both vehicles: the lamps, their panel
+// indicator and the lamp glass's emission go on (or off) together, with the switch's
+// click. `nextOn` is what the next press gives (true while the lights are off); it flips.
+void toggleHeadlights(const std::vector<Ref<Light>>& lamps, const Ref<Image>& indicator, const Ref<Material>& glass,
+                      const Ref<AudioSource>& click, bool& nextOn);
+
+// The turn-signal key's toggle: the vehicle's blinking sequence `blink` starts with its
+// ticking sound, or stops with it, leaving lamps and indicator off. `nextOn` as above.
+void toggleTurnSignals(Component& vehicle, std::string_view blink, const std::vector<Ref<Light>>& lamps,
+                       const Ref<Image>& indicator, const Ref<AudioSource>& tick, bool& nextOn);
+// The blinking itself, for the vehicles' sequences: 0.3 s off, 0.3 s on, until stopped.
+Sequence blinkTurnSignals(const std::vector<Ref<Light>>& lamps, const Ref<Image>& indicator);
 
 // The engine-sound model. Engine speed (rpm) from two wheel rates (rpm, signed):
 // clamp((|a + b| x gearShiftRate + min) / (gear + 1), min, max).

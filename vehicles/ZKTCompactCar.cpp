@@ -75,38 +75,13 @@ void ZKTCompactCar::Light() {
   checkRevers_int = static_cast<int>(wColL1->rpm());  // truncated toward zero
   reverseAndBrakeLights(checkRevers_int, m_Vertical, reversLightL, reversLightR, brakeLightL, brakeLightR);
   // The carrier handles the turn-signal key before the headlight key.
-  if (input().keyDown(trunSignalKey)) {
-    if (trunSignalKey_Bool) {
-      startSequence("TrunSignalIE");
-      trunSignalSound->Play();
-      trunSignalKey_Bool = false;
-    } else {
-      stopSequence("TrunSignalIE");
-      trunSignalSound->Stop();
-      showTurnSignals(trunSignal, *trunSignalIm, false);
-      trunSignalKey_Bool = true;
-    }
-  }
-  if (input().keyDown(headlightsKey)) {
-    bool on = headlightsKey_Bool;
-    switchLamp(headlightsFL, on);
-    switchLamp(headlightsFR, on);
-    lightIm->color = on ? colors::kIndicatorOn : colors::kIndicatorOff;
-    if (on) matLight->EnableKeyword("_EMISSION");
-    else matLight->DisableKeyword("_EMISSION");
-    headlightsSound->Play();
-    headlightsKey_Bool = !on;
-  }
+  if (input().keyDown(trunSignalKey))
+    toggleTurnSignals(*this, "TrunSignalIE", trunSignal, trunSignalIm, trunSignalSound, trunSignalKey_Bool);
+  if (input().keyDown(headlightsKey))
+    toggleHeadlights({headlightsFL, headlightsFR}, lightIm, matLight, headlightsSound, headlightsKey_Bool);
 }
 
-Sequence ZKTCompactCar::TrunSignalIE() {
-  while (true) {
-    co_await waitSeconds(0.3);
-    showTurnSignals(trunSignal, *trunSignalIm, true);
-    co_await waitSeconds(0.3);
-    showTurnSignals(trunSignal, *trunSignalIm, false);
-  }
-}
+Sequence ZKTCompactCar::TrunSignalIE() { return blinkTurnSignals(trunSignal, trunSignalIm); }
 
 void ZKTCompactCar::SoundEngine() {
   float rate = wColL1->rpm();  // the same wheel read twice

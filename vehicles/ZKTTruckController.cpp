@@ -113,37 +113,13 @@ void ZKTTruckController::UpdateWheelPoses() {
 void ZKTTruckController::Light() {
   checkRevers_int = static_cast<int>(wheelColFL->rpm());  // truncated toward zero
   reverseAndBrakeLights(checkRevers_int, m_Vertical, reversBL, reversBR, braceBL, braceBR);
-  if (input().keyDown(headlightsKey)) {
-    bool on = headlightsKey_Bool;
-    switchLamps(headlights, on);
-    lightIm->color = on ? colors::kIndicatorOn : colors::kIndicatorOff;
-    if (on) matLight->EnableKeyword("_EMISSION");
-    else matLight->DisableKeyword("_EMISSION");
-    headlightsSound->Play();
-    headlightsKey_Bool = !on;
-  }
-  if (input().keyDown(trunSignalKey)) {
-    if (trunSignal_Bool) {
-      startSequence("TrunSignalIE");
-      trunSignalSound->Play();
-      trunSignal_Bool = false;
-    } else {
-      stopSequence("TrunSignalIE");
-      trunSignalSound->Stop();
-      showTurnSignals(trunSignal, *turnSignalIm, false);
-      trunSignal_Bool = true;
-    }
-  }
+  if (input().keyDown(headlightsKey))
+    toggleHeadlights(headlights, lightIm, matLight, headlightsSound, headlightsKey_Bool);
+  if (input().keyDown(trunSignalKey))
+    toggleTurnSignals(*this, "TrunSignalIE", trunSignal, turnSignalIm, trunSignalSound, trunSignal_Bool);
 }
 
-Sequence ZKTTruckController::TrunSignalIE() {
-  while (true) {
-    co_await waitSeconds(0.3);
-    showTurnSignals(trunSignal, *turnSignalIm, true);
-    co_await waitSeconds(0.3);
-    showTurnSignals(trunSignal, *turnSignalIm, false);
-  }
-}
+Sequence ZKTTruckController::TrunSignalIE() { return blinkTurnSignals(trunSignal, turnSignalIm); }
 
 void ZKTTruckController::SoundEngine() {
   engineRPM = engineSpeed(wheelColFL->rpm(), wheelColBR1->rpm(), gearShiftRate, minEngineRPM, maxEngineRPM, currentGear);

@@ -88,4 +88,35 @@ TEST_F(DriveScene, CarrierReachesAndHoldsItsSpeedCapOnFlatGround) {
   EXPECT_GT(top, c.maxMotor * 0.95f);
 }
 
+// The carrier's lamp keys toggle as the truck's do, but for the carrier's own lamps:
+// both headlights, their indicator and the glass's glow; the turn signals blink.
+TEST_F(DriveScene, CarrierHeadlightsAndTurnSignalsToggleOnTheirKeys) {
+  startCarrier();
+  ZKTCompactCar& c = carrier();
+  auto press = [&](const char* k) {
+    key(k, true);
+    step();
+    key(k, false);
+    step();
+  };
+  press("L");
+  EXPECT_TRUE(c.headlightsFL->enabled() && c.headlightsFR->enabled());
+  EXPECT_EQ(c.lightIm->color, (Color32{72, 255, 76, 245}));
+  EXPECT_TRUE(c.matLight->IsKeywordEnabled("_EMISSION"));
+  press("L");
+  EXPECT_FALSE(c.headlightsFL->enabled() || c.headlightsFR->enabled());
+  EXPECT_EQ(c.lightIm->color, (Color32{255, 255, 255, 245}));
+  EXPECT_FALSE(c.matLight->IsKeywordEnabled("_EMISSION"));
+
+  press("K");
+  EXPECT_FALSE(c.trunSignal[0]->enabled()) << "dark for the first 0.3 s";
+  simulate(0.3f);
+  EXPECT_TRUE(c.trunSignal[0]->enabled()) << "on from 0.3 s";
+  EXPECT_EQ(c.trunSignalIm->color, (Color32{72, 255, 76, 245}));
+  press("K");
+  EXPECT_FALSE(c.trunSignal[0]->enabled()) << "a second press switches them off at once";
+  EXPECT_EQ(c.trunSignalIm->color, (Color32{255, 255, 255, 245}));
+  EXPECT_EQ(c.runningSequences("TrunSignalIE"), 0);
+}
+
 }  // namespace halvaro::test
