@@ -123,7 +123,10 @@ TEST_F(RenderSystemTest, LampsFollowTheirEnabledFlagAndTheEmissionKeyword) {
   const glm::vec3 lit = pixelAt(host_->context()->readPixels(), {2, 1, -1.5f});
   EXPECT_GT(lit.x, 180);
   EXPECT_GT(lit.x, 2 * lit.y);
-  EXPECT_TRUE(component<Material>("Materials")->IsKeywordEnabled("_EMISSION"));
+  component<Material>("Materials")->DisableKeyword("_EMISSION");
+  frame();
+  const glm::vec3 unlit = pixelAt(host_->context()->readPixels(), {2, 1, -1.5f});
+  EXPECT_LT(unlit.x, lit.x / 2) << "switched off again, the glass no longer glows";
 }
 
 TEST_F(RenderSystemTest, BodiesMovedInFixedStepsAreDrawnMovingSmoothly) {
