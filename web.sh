@@ -19,7 +19,7 @@ export EM_CACHE=${EM_CACHE:-/usr/share/emscripten/cache}
 tools/web/build-deps.sh "$out"
 
 if [ ! -f "$out/build.ninja" ]; then
-  emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" >/dev/null
 fi
 cmake --build "$out" -j "${HALVARO_JOBS:-4}" --target halvaro halvaro-node

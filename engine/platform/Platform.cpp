@@ -5,11 +5,10 @@
 #else
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>  // environ
 #endif
 
 #include "engine/base/Log.h"
-
-extern char** environ;
 
 namespace halvaro {
 

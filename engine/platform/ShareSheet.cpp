@@ -5,14 +5,12 @@
 #else
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#include <unistd.h>  // environ
 #endif
 
 
 #include "engine/base/Log.h"
 #include "engine/base/Check.h"
-
-extern char** environ;
 
 namespace halvaro {
 
