@@ -41,121 +41,140 @@ btVector3 velocityAt(const btRigidBody& r, const btVector3& p) {
   return r.getLinearVelocity() + r.getAngularVelocity().cross(p - r.getCenterOfMassPosition());
 }
 
+// The body as its tyres see it at the start of the step; a dynamic one with what gravity
+// and its constant force add in this step.
+ChassisState chassisOf(const BodyRecord& b, bool dynamic, float dt) {
+  const btRigidBody& rigid = *b.rigid;
+  ChassisState chassis;
+  chassis.centerOfMass = rigid.getCenterOfMassPosition();
+  chassis.inverseMass = rigid.getInvMass();
+  chassis.inverseInertia = rigid.getInvInertiaTensorWorld();
+  chassis.linearFactor = rigid.getLinearFactor();
+  chassis.angularFactor = rigid.getAngularFactor();
+  chassis.linearVelocity = rigid.getLinearVelocity();
+  chassis.angularVelocity = rigid.getAngularVelocity();
+  if (dynamic)
+    chassis.linearVelocity += (rigid.getGravity() + toBt(b.constantForce) * rigid.getInvMass()) * rigid.getLinearFactor() * dt;
+  return chassis;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::stepWheels(float dt) {
   for (uint32_t slot = 0; slot < bodies.capacity(); ++slot) {
     BodyRecord* b = bodies.at(slot);
     if (!b || b->wheels.empty()) continue;
-    btRigidBody& rigid = *b->rigid;
     const bool dynamic = b->type == BodyType::Dynamic;
     if (dynamic) {
       bool driven = false;
       for (uint32_t ws : b->wheels) driven = driven || wheels.at(ws)->driveTorque != 0;
-      if (driven) rigid.activate();
-      if (!rigid.isActive()) continue;  // asleep: the wheels keep what they had
+      if (driven) b->rigid->activate();
+      if (!b->rigid->isActive()) continue;  // asleep: the wheels keep what they had
     }
     const btTransform bodyFrame = bodyTransform(*b);
-
-    ChassisState chassis;
-    chassis.centerOfMass = rigid.getCenterOfMassPosition();
-    chassis.inverseMass = rigid.getInvMass();
-    chassis.inverseInertia = rigid.getInvInertiaTensorWorld();
-    chassis.linearFactor = rigid.getLinearFactor();
-    chassis.angularFactor = rigid.getAngularFactor();
-    chassis.linearVelocity = rigid.getLinearVelocity();
-    chassis.angularVelocity = rigid.getAngularVelocity();
-    if (dynamic)  // what gravity and the constant force add in this step
-      chassis.linearVelocity += (rigid.getGravity() + toBt(b->constantForce) * rigid.getInvMass()) * rigid.getLinearFactor() * dt;
-
+    ChassisState chassis = chassisOf(*b, dynamic, dt);
     tyres.clear();
     tyreWheels.clear();
     for (uint32_t ws : b->wheels) {
       WheelRecord& w = *wheels.at(ws);
-      const WheelDef& d = w.def;
-      const WheelFrame f = frameOf(bodyFrame, w);
-      const float reach = d.suspensionDistance + d.radius;
-      const auto hit = cast(f.top, f.top - f.up * reach, d.layerMask, false, slot, true);
-      WheelState& s = w.state;
-      if (!hit) {
-        s = WheelState{};
-        s.extension = d.suspensionDistance;
-        w.spin = dynamic ? freeSpin(w.spin, w.driveTorque, w.brakeTorque, inertiaOf(d), dt) : 0;
-        continue;
-      }
-      const btVector3 point = toBt(hit->point), normal = toBt(hit->normal);
-      const BodyRecord* ground = bodies.at(hit->body.index);
-      const btVector3 groundVelocity =
-          ground->type == BodyType::Static ? btVector3(0, 0, 0) : velocityAt(*ground->rigid, point);
-      s.grounded = true;
-      s.groundBody = hit->body;
-      s.contactPoint = hit->point;
-      s.contactNormal = hit->normal;
-      s.extension = std::clamp(hit->distance - d.radius, 0.0f, d.suspensionDistance);
-
-      // Spring towards its relaxed length, damper against the suspension's speed.
-      const float stretchSpeed = (velocityAt(rigid, f.top) - groundVelocity).dot(f.up);
-      const float force = std::max(
-          0.0f, d.spring * (d.targetPosition * d.suspensionDistance - s.extension) - d.damper * stretchSpeed);
-      s.suspensionForce = force;
-
-      // The tyre's axes in the ground's plane.
-      btVector3 forward = f.steer.getColumn(2);
-      forward = (forward - normal * forward.dot(normal));
-      if (forward.fuzzyZero()) forward = f.steer.getColumn(2);
-      forward.normalize();
-      const btVector3 side = normal.cross(forward).normalized();
-      const btVector3 slipVelocity = velocityAt(rigid, point) - groundVelocity;
-      const float groundSpeed = slipVelocity.dot(forward);
-      const float scale = std::max(std::fabs(groundSpeed), kSlipSpeedFloor);
-      s.forwardSlip = (w.spin * d.radius - groundSpeed) / scale;
-      s.sidewaysSlip = slipVelocity.dot(side) / scale;
-
-      if (!dynamic) {  // carried along: it rolls with the ground
-        w.spin = groundSpeed / d.radius;
-        continue;
-      }
-      // The ground pushes back along its normal, at the contact: a free-rolling wheel on
-      // a tilted chassis gives no push along the road.
-      const btVector3 lift = normal * force;
-      rigid.applyForce(lift, point - chassis.centerOfMass);
-      chassis.direction(point, normal).apply(chassis.linearVelocity, chassis.angularVelocity, force * dt);
-      if (ground->type == BodyType::Dynamic) ground->rigid->applyForce(-lift, point - ground->rigid->getCenterOfMassPosition());
-
       TyreContact t;
-      t.point = point;
-      t.forward = forward;
-      t.side = side;
-      t.groundVelocity = groundVelocity;
-      t.radius = d.radius;
-      t.inertia = inertiaOf(d);
-      t.spin = w.spin;
-      t.driveTorque = w.driveTorque;
-      t.brakeTorque = w.brakeTorque;
-      t.forwardLimit = d.forwardFriction.gripLimit(s.forwardSlip) * force;
-      t.sidewaysLimit = d.sidewaysFriction.gripLimit(s.sidewaysSlip) * force;
-      // The curve's first rise (force per unit of slip) is the tyre's cornering stiffness.
-      const FrictionCurve& curve = d.sidewaysFriction;
-      const float cornering = force * curve.extremumValue * curve.stiffness / curve.extremumSlip;
-      t.sidewaysCompliance = cornering > 0 ? std::fabs(groundSpeed) / (cornering * dt) : 0;
+      if (!touchGround(slot, bodyFrame, w, chassis, dt, &t)) continue;
       tyres.push_back(t);
       tyreWheels.push_back(&w);
     }
     if (tyres.empty()) continue;
-
     solveTyres(chassis, tyres, tyreWork, dt, kTyrePasses);
-    for (size_t i = 0; i < tyres.size(); ++i) {
-      const TyreContact& t = tyres[i];
-      WheelRecord& w = *tyreWheels[i];
-      const btVector3 push = (t.forward * t.forwardImpulse + t.side * t.sidewaysImpulse) / dt;
-      rigid.applyForce(push, t.point - chassis.centerOfMass);
-      BodyRecord* ground = bodies.at(w.state.groundBody.index);
-      if (ground->type == BodyType::Dynamic) {
-        ground->rigid->activate();
-        ground->rigid->applyForce(-push, t.point - ground->rigid->getCenterOfMassPosition());
-      }
-      w.spin = std::clamp(static_cast<float>(t.newSpin), -kMaxSpin, kMaxSpin);
+    applyTyreImpulses(*b, chassis, dt);
+  }
+}
+
+bool PhysicsWorld::Impl::touchGround(uint32_t bodySlot, const btTransform& bodyFrame, WheelRecord& w,
+                                     ChassisState& chassis, float dt, TyreContact* tyre) {
+  BodyRecord& b = *bodies.at(bodySlot);
+  btRigidBody& rigid = *b.rigid;
+  const bool dynamic = b.type == BodyType::Dynamic;
+  const WheelDef& d = w.def;
+  const WheelFrame f = frameOf(bodyFrame, w);
+  const float reach = d.suspensionDistance + d.radius;
+  const auto hit = cast(f.top, f.top - f.up * reach, d.layerMask, false, bodySlot, true);
+  WheelState& s = w.state;
+  if (!hit) {
+    s = WheelState{};
+    s.extension = d.suspensionDistance;
+    w.spin = dynamic ? freeSpin(w.spin, w.driveTorque, w.brakeTorque, inertiaOf(d), dt) : 0;
+    return false;
+  }
+  const btVector3 point = toBt(hit->point), normal = toBt(hit->normal);
+  const BodyRecord* ground = bodies.at(hit->body.index);
+  const btVector3 groundVelocity =
+      ground->type == BodyType::Static ? btVector3(0, 0, 0) : velocityAt(*ground->rigid, point);
+  s.grounded = true;
+  s.groundBody = hit->body;
+  s.contactPoint = hit->point;
+  s.contactNormal = hit->normal;
+  s.extension = std::clamp(hit->distance - d.radius, 0.0f, d.suspensionDistance);
+
+  // Spring towards its relaxed length, damper against the suspension's speed.
+  const float stretchSpeed = (velocityAt(rigid, f.top) - groundVelocity).dot(f.up);
+  const float force =
+      std::max(0.0f, d.spring * (d.targetPosition * d.suspensionDistance - s.extension) - d.damper * stretchSpeed);
+  s.suspensionForce = force;
+
+  // The tyre's axes in the ground's plane.
+  btVector3 forward = f.steer.getColumn(2);
+  forward = (forward - normal * forward.dot(normal));
+  if (forward.fuzzyZero()) forward = f.steer.getColumn(2);
+  forward.normalize();
+  const btVector3 side = normal.cross(forward).normalized();
+  const btVector3 slipVelocity = velocityAt(rigid, point) - groundVelocity;
+  const float groundSpeed = slipVelocity.dot(forward);
+  const float scale = std::max(std::fabs(groundSpeed), kSlipSpeedFloor);
+  s.forwardSlip = (w.spin * d.radius - groundSpeed) / scale;
+  s.sidewaysSlip = slipVelocity.dot(side) / scale;
+
+  if (!dynamic) {  // carried along: it rolls with the ground
+    w.spin = groundSpeed / d.radius;
+    return false;
+  }
+  // The ground pushes back along its normal, at the contact: a free-rolling wheel on
+  // a tilted chassis gives no push along the road.
+  const btVector3 lift = normal * force;
+  rigid.applyForce(lift, point - chassis.centerOfMass);
+  chassis.direction(point, normal).apply(chassis.linearVelocity, chassis.angularVelocity, force * dt);
+  if (ground->type == BodyType::Dynamic) ground->rigid->applyForce(-lift, point - ground->rigid->getCenterOfMassPosition());
+
+  TyreContact& t = *tyre;
+  t.point = point;
+  t.forward = forward;
+  t.side = side;
+  t.groundVelocity = groundVelocity;
+  t.radius = d.radius;
+  t.inertia = inertiaOf(d);
+  t.spin = w.spin;
+  t.driveTorque = w.driveTorque;
+  t.brakeTorque = w.brakeTorque;
+  t.forwardLimit = d.forwardFriction.gripLimit(s.forwardSlip) * force;
+  t.sidewaysLimit = d.sidewaysFriction.gripLimit(s.sidewaysSlip) * force;
+  // The curve's first rise (force per unit of slip) is the tyre's cornering stiffness.
+  const FrictionCurve& curve = d.sidewaysFriction;
+  const float cornering = force * curve.extremumValue * curve.stiffness / curve.extremumSlip;
+  t.sidewaysCompliance = cornering > 0 ? std::fabs(groundSpeed) / (cornering * dt) : 0;
+  return true;
+}
+
+void PhysicsWorld::Impl::applyTyreImpulses(BodyRecord& b, const ChassisState& chassis, float dt) {
+  btRigidBody& rigid = *b.rigid;
+  for (size_t i = 0; i < tyres.size(); ++i) {
+    const TyreContact& t = tyres[i];
+    WheelRecord& w = *tyreWheels[i];
+    const btVector3 push = (t.forward * t.forwardImpulse + t.side * t.sidewaysImpulse) / dt;
+    rigid.applyForce(push, t.point - chassis.centerOfMass);
+    BodyRecord* ground = bodies.at(w.state.groundBody.index);
+    if (ground->type == BodyType::Dynamic) {
+      ground->rigid->activate();
+      ground->rigid->applyForce(-push, t.point - ground->rigid->getCenterOfMassPosition());
     }
+    w.spin = std::clamp(static_cast<float>(t.newSpin), -kMaxSpin, kMaxSpin);
   }
 }
 

@@ -180,7 +180,18 @@ struct PhysicsWorld::Impl {
   void followConnectedAnchor(JointRecord& j);
 
   // --- Wheels (PhysicsWorldWheels.cpp) ---
+  // Each wheeled body in turn: its chassis state, each wheel's contact, the tyres solved
+  // together, and their impulses applied.
   void stepWheels(float dt);
+  // One wheel's ray down its suspension: its state (and spin while in the air or
+  // carried), the spring's push on the body and on a dynamic ground, with its effect on
+  // `chassis`. True with the contact in *tyre when there is a tyre to solve: grounded,
+  // on a dynamic body.
+  bool touchGround(uint32_t bodySlot, const btTransform& bodyFrame, WheelRecord& w, ChassisState& chassis, float dt,
+                   TyreContact* tyre);
+  // The solved `tyres` of body `b` as forces at their contacts, the reaction on a
+  // dynamic ground, and each wheel's new spin.
+  void applyTyreImpulses(BodyRecord& b, const ChassisState& chassis, float dt);
   void advanceWheelSpin(float dt);
 };
 

@@ -98,6 +98,28 @@ std::pair<float, glm::vec2> fitCircle(const std::vector<glm::vec2>& p) {
   return {static_cast<float>(std::sqrt(cc + a * a / 4 + b * b / 4)), centre};
 }
 
+// A truck driving off on a loose deck pushes the deck back: on a frictionless floor the
+// two keep no net momentum along the road.
+TEST(PhysicsWheels, TyresPushADynamicGroundBackWithTheTrucksMomentum) {
+  PhysicsTestContext c;
+  c.CreateFloor(500);
+  BodyDef deckDef;
+  deckDef.pose.position = {0, 0.2f, 0};
+  deckDef.mass = 20000;
+  deckDef.friction = 0;  // slides freely on the floor (a contact uses the product)
+  deckDef.shapes.push_back(ShapeDef::box({5, 0.2f, 40}));
+  const BodyId deck = c.world.createBody(deckDef);
+  const TestVehicle v = c.CreateVehicle(Pose{{0, 1.7f, 0}});
+  c.Simulate(1.0f);  // settle on the springs
+  ASSERT_NEAR(glm::length(c.world.velocity(deck)), 0.0f, 0.05f);
+  setAll(c.world, v, 2000, 0);
+  c.Simulate(2.0f);
+  const float truckMomentum = v.layout.mass * c.world.velocity(v.body).z;
+  const float deckMomentum = deckDef.mass * c.world.velocity(deck).z;
+  ASSERT_GT(truckMomentum, 5000.0f);
+  EXPECT_NEAR(deckMomentum, -truckMomentum, 0.1f * truckMomentum) << "truck " << truckMomentum << " N·s";
+}
+
 TEST(PhysicsWheels, TwentyDegreesOfSteeringTurnsOnTheBicycleModelRadius) {
   PhysicsTestContext c;
   c.CreateFloor(500);
