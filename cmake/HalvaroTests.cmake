@@ -26,9 +26,10 @@ function(halvaro_gtest_folder target)
   if(arg_LABELS)
     list(APPEND properties LABELS "${arg_LABELS}")
   endif()
-  if(arg_ENVIRONMENT)
-    list(APPEND properties ENVIRONMENT "${arg_ENVIRONMENT}")
-  endif()
+  # Temporary files of this tree's own (GoogleTest's TempDir()): another tree's suite,
+  # run at the same time, writes the same names elsewhere.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-tmp)
+  list(APPEND properties ENVIRONMENT "TEST_TMPDIR=${CMAKE_BINARY_DIR}/test-tmp/;${arg_ENVIRONMENT}")
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
