@@ -41,6 +41,17 @@ bool ReplayPlayer::check(const Engine& engine, const Replay& replay, const std::
     if (!fileDigest(full, &now)) differences.push_back("the scene file " + full + " (missing now)");
     else if (now != digest) differences.push_back("the scene file " + full);
   }
+  // Every action of its frames is a script line this build runs.
+  ReplayInput state = h.before;
+  uint64_t frame = 0;
+  for (const Replay::Step& step : replay.steps) {
+    std::string why;
+    if (!step.tokens.empty() && decodeReplayInput(step.tokens, &state, &why))
+      for (const std::string& action : state.actions)
+        if (!Script::checkAction(action, &why))
+          return *error = file + ": frame " + std::to_string(frame + 1) + ": " + why, false;
+    frame += step.repeat;
+  }
   if (differences.empty()) return true;
   std::string list;
   for (size_t i = 0; i < differences.size(); ++i) list += (i ? ", " : "") + differences[i];

@@ -26,7 +26,8 @@ class ReplayPlayer : public InputTap {
   ~ReplayPlayer() override;
 
   // Whether the replay fits this engine: the same scene files (read from the scenes
-  // folder now), bindings and steps. False with *error naming what differs.
+  // folder now), bindings and steps, and every action of its frames a script line.
+  // False with *error naming what differs or the frame whose action does not read.
   static bool check(const Engine& engine, const Replay& replay, const std::string& file, std::string* error);
 
   // Checks, then loads the replay's scene and taps the frame loop. On a refusal nothing

@@ -134,6 +134,15 @@ bool Script::perform(Engine& engine, const std::string& action) {
   return one.failures_.empty();
 }
 
+bool Script::checkAction(const std::string& action, std::string* error) {
+  Script one;
+  std::string why;
+  if (one.parse("0 " + action, "", &why) && one.lines_.size() == 1) return true;
+  if (why.starts_with(":1: ")) why.erase(0, 4);  // the one line's place says nothing here
+  *error = "not a script action " + InputFile::quoted(action) + (why.empty() ? "" : ": " + why);
+  return false;
+}
+
 void Script::fail(const Line& line, const std::string& why) {
   failures_.push_back(file_ + ":" + std::to_string(line.number) + ": at " + std::to_string(line.time).substr(0, 6) +
                       " s: " + why);

@@ -46,6 +46,9 @@ class Script {
   // Runs one action line without its time ("click Next", "call PauseGame.paused") now,
   // as a replay plays back what a script posted; false when it failed (logged).
   static bool perform(Engine& engine, const std::string& action);
+  // Whether `action` is one such line; false with *error saying why (for a replay's
+  // actions, read before anything plays).
+  static bool checkAction(const std::string& action, std::string* error);
 
   bool done() const { return nextInput_ >= lines_.size() && nextCheck_ >= lines_.size(); }
 

@@ -142,5 +142,27 @@ TEST(ReplayProgressTest, PlaybackOfAWinLeavesTheStoredProgressAlone) {
   fs::remove_all(dir);
 }
 
+// A frame's action that is no script line (a damaged or hand-made file) is refused with
+// the frame before anything plays, instead of failing, logged, in the middle of the run.
+TEST(ReplayCheckTest, AnActionThatIsNoScriptLineIsRefusedWithItsFrame) {
+  GameTestContext game;
+  game.loadScene("Level1");
+  for (const char* action : {"fly OnClick_Truck", "click", "click OnClick_Truck\n0 press W"}) {
+    Replay r;
+    r.header = InputRecorder::headerOf(*game.engine);
+    ReplayInput frame = r.header.before;
+    frame.dt = 1.0f / 60;
+    r.addFrame(encodeReplayInput(r.header.before, frame));
+    ReplayInput acting = frame;
+    acting.actions = {action};
+    r.addFrame(encodeReplayInput(frame, acting));
+    ReplayPlayer player;
+    std::string err;
+    EXPECT_FALSE(player.start(*game.engine, r, "odd.rpl", &err)) << action;
+    EXPECT_EQ(err.rfind("odd.rpl: frame 2: not a script action", 0), 0u) << err;
+    EXPECT_FALSE(player.playing());
+  }
+}
+
 }  // namespace
 }  // namespace halvaro::test
