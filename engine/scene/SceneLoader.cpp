@@ -58,121 +58,152 @@ bool SceneLoader::readSceneFile(const std::string& dir, const std::string& name,
 
 std::string SceneLoader::sceneNameOf(const std::string& file) { return fs::path(file).stem().string(); }
 
-bool SceneLoader::createObject(Scene& scene, const nlohmann::json& given, Object* parent, Object* prefabRoot,
-                               const std::string& source, const std::string& where, std::string* error, int depth) {
-  // Errors name the file the faulty value came from: the scene, or a prefab it adds.
-  auto failIn = [&](const std::string& file, const std::string& what) {
-    *error = file + ": " + what;
-    return false;
-  };
-  auto fail = [&](const std::string& what) { return failIn(source, what); };
-  if (!given.is_object()) return fail(where + ": an object entry must be a JSON object");
-  if (depth > 64) return fail(where + ": objects nested too deep (or a prefab that includes itself)");
+// One object entry as it is read: the values written in `source`, or a prefab's with
+// those on top, and the file each value came from (errors name the file the faulty
+// value came from).
+struct SceneLoader::Entry {
+  Entry(const nlohmann::json& g, const std::string& s) : given(g), source(s), values(g), isPrefab(g.contains("prefab")) {}
 
-  // A prefab entry: the prefab file's object, with this entry's values on top; the
-  // entry's components and children come after the prefab's own.
-  nlohmann::json j = given;
+  const nlohmann::json& given;
+  const std::string& source;
+  nlohmann::json values;           // what is read
+  bool isPrefab;
   std::string prefabFile;
   size_t prefabItems[2] = {0, 0};  // how many components and children the prefab brought
-  bool isPrefab = given.contains("prefab");
-  if (isPrefab) {
-    if (!given["prefab"].is_string()) return fail(where + ", field \"prefab\": expected a prefab name");
-    std::string name = given["prefab"].get<std::string>(), text;
-    if (!plainName(name))
-      return fail(where + ", field \"prefab\": " + InputFile::quoted(name) + " is not a plain file name");
-    prefabFile = (fs::path(scenesDir_) / "prefabs" / (name + ".json")).string();
-    std::error_code ec;
-    if (!fs::exists(prefabFile, ec)) return fail(where + ", field \"prefab\": no prefab file " + prefabFile);
-    if (!InputFile::read(prefabFile, &text, error)) return false;
-    prefabsRead_["prefabs/" + name + ".json"] = replayDigest(text);
-    nlohmann::json base;
-    if (!InputFile::parseJson(text, prefabFile, &base, error)) return false;
-    if (!base.is_object()) return failIn(prefabFile, "a prefab file is a JSON object");
-    const char* lists[2] = {"components", "children"};
-    for (int i = 0; i < 2; ++i)
-      if (base.contains(lists[i])) {
-        if (!base[lists[i]].is_array())
-          return failIn(prefabFile, std::string("field \"") + lists[i] + "\": expected a list");
-        prefabItems[i] = base[lists[i]].size();
-      }
-    for (auto& [k, v] : given.items()) {
-      if (k == "prefab") continue;
-      if ((k == "components" || k == "children") && base.contains(k) && v.is_array())
-        for (auto& x : v) base[k].push_back(x);
-      else
-        base[k] = v;
-    }
-    j = std::move(base);
-  }
+
   // Where one top-level value, or item `index` of a list, came from.
-  auto fileOf = [&](const std::string& key, size_t index = 0) -> const std::string& {
+  const std::string& fileOf(const std::string& key, size_t index = 0) const {
     if (!isPrefab) return source;
     if (key == "components" || key == "children") return index < prefabItems[key == "children"] ? prefabFile : source;
     return given.contains(key) ? source : prefabFile;
-  };
-
-  for (auto& [k, v] : j.items()) {
-    bool known = false;
-    for (const char* key : kObjectKeys) known = known || k == key;
-    if (!known) return failIn(fileOf(k), where + ": unknown object field " + InputFile::quoted(k));
   }
-  if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-    return failIn(fileOf("name"), where + ": every object needs a \"name\"");
-  std::string name = j["name"].get<std::string>();
-  if (name.find('/') != std::string::npos || name.find('#') != std::string::npos)
-    return failIn(fileOf("name"), where + ": object name " + InputFile::quoted(name) + " may not hold '/' or '#'");
+};
 
-  Object* o = scene.createObject(name, parent);
-  if (isPrefab) prefabRoot = o;
-  std::string path = o->path();
+namespace {
+bool failIn(std::string* error, const std::string& file, const std::string& what) {
+  *error = file + ": " + what;
+  return false;
+}
+}  // namespace
+
+bool SceneLoader::mergePrefab(Entry& e, const std::string& where, std::string* error) {
+  const nlohmann::json& given = e.given;
+  if (!given["prefab"].is_string()) return failIn(error, e.source, where + ", field \"prefab\": expected a prefab name");
+  std::string name = given["prefab"].get<std::string>(), text;
+  if (!plainName(name))
+    return failIn(error, e.source, where + ", field \"prefab\": " + InputFile::quoted(name) + " is not a plain file name");
+  e.prefabFile = (fs::path(scenesDir_) / "prefabs" / (name + ".json")).string();
+  std::error_code ec;
+  if (!fs::exists(e.prefabFile, ec)) return failIn(error, e.source, where + ", field \"prefab\": no prefab file " + e.prefabFile);
+  if (!InputFile::read(e.prefabFile, &text, error)) return false;
+  prefabsRead_["prefabs/" + name + ".json"] = replayDigest(text);
+  nlohmann::json base;
+  if (!InputFile::parseJson(text, e.prefabFile, &base, error)) return false;
+  if (!base.is_object()) return failIn(error, e.prefabFile, "a prefab file is a JSON object");
+  const char* lists[2] = {"components", "children"};
+  for (int i = 0; i < 2; ++i)
+    if (base.contains(lists[i])) {
+      if (!base[lists[i]].is_array())
+        return failIn(error, e.prefabFile, std::string("field \"") + lists[i] + "\": expected a list");
+      e.prefabItems[i] = base[lists[i]].size();
+    }
+  for (auto& [k, v] : given.items()) {
+    if (k == "prefab") continue;
+    if ((k == "components" || k == "children") && base.contains(k) && v.is_array())
+      for (auto& x : v) base[k].push_back(x);
+    else
+      base[k] = v;
+  }
+  e.values = std::move(base);
+  return true;
+}
+
+bool SceneLoader::readObjectFields(const Entry& e, Object& o, std::string* error) {
+  const nlohmann::json& j = e.values;
+  const std::string path = o.path();
   auto fieldFail = [&](const char* field, const std::string& what) {
-    return failIn(fileOf(field), "object \"" + path + "\", field \"" + field + "\": " + what);
+    return failIn(error, e.fileOf(field), "object \"" + path + "\", field \"" + field + "\": " + what);
   };
   if (j.contains("tag")) {
     if (!j["tag"].is_string()) return fieldFail("tag", "expected a string");
-    o->setTag(j["tag"].get<std::string>());
+    o.setTag(j["tag"].get<std::string>());
   }
   if (j.contains("layer")) {
     int layer = 0;
     if (!readInt(j["layer"], 0, 31, &layer)) return fieldFail("layer", "expected a whole number 0..31");
-    o->setLayer(layer);
+    o.setLayer(layer);
   }
   if (j.contains("active")) {
     if (!j["active"].is_boolean()) return fieldFail("active", "expected true or false");
-    o->setActive(j["active"].get<bool>());
+    o.setActive(j["active"].get<bool>());
   }
   Vec3 v;
   if (j.contains("position")) {
-    if (auto e = readNumbers(j["position"], &v.x, 3); !e.empty()) return fieldFail("position", e);
-    o->setLocalPosition(v);
+    if (auto err = readNumbers(j["position"], &v.x, 3); !err.empty()) return fieldFail("position", err);
+    o.setLocalPosition(v);
   }
   if (j.contains("rotation")) {
-    if (auto e = readNumbers(j["rotation"], &v.x, 3); !e.empty()) return fieldFail("rotation", e + " (degrees)");
-    o->setLocalEulerAngles(v);
+    if (auto err = readNumbers(j["rotation"], &v.x, 3); !err.empty()) return fieldFail("rotation", err + " (degrees)");
+    o.setLocalEulerAngles(v);
   }
   if (j.contains("scale")) {
-    if (auto e = readNumbers(j["scale"], &v.x, 3); !e.empty()) return fieldFail("scale", e);
-    o->setLocalScale(v);
+    if (auto err = readNumbers(j["scale"], &v.x, 3); !err.empty()) return fieldFail("scale", err);
+    o.setLocalScale(v);
   }
-  if (j.contains("components")) {
-    if (!j["components"].is_array()) return fieldFail("components", "expected a list");
-    size_t i = 0;
-    for (auto& cj : j["components"]) {
-      const std::string& file = fileOf("components", i++);
-      if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-        return failIn(file, "object \"" + path + "\", field \"components\": every component needs a \"type\"");
-      std::string type = cj["type"].get<std::string>();
-      const ClassInfoBase* info = registry_.find(type);
-      if (!info) return failIn(file, "object \"" + path + "\": unknown component " + InputFile::quoted(type));
-      Component* c = o->addComponent(info->type());
-      pending_.push_back(std::make_unique<Pending>(Pending{c, cj, prefabRoot, file}));
-    }
+  return true;
+}
+
+bool SceneLoader::addComponents(const Entry& e, Object& o, Object* prefabRoot, std::string* error) {
+  if (!e.values.contains("components")) return true;
+  const std::string path = o.path();
+  if (!e.values["components"].is_array())
+    return failIn(error, e.fileOf("components"), "object \"" + path + "\", field \"components\": expected a list");
+  size_t i = 0;
+  for (auto& cj : e.values["components"]) {
+    const std::string& file = e.fileOf("components", i++);
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+      return failIn(error, file, "object \"" + path + "\", field \"components\": every component needs a \"type\"");
+    std::string type = cj["type"].get<std::string>();
+    const ClassInfoBase* info = registry_.find(type);
+    if (!info) return failIn(error, file, "object \"" + path + "\": unknown component " + InputFile::quoted(type));
+    Component* c = o.addComponent(info->type());
+    pending_.push_back(std::make_unique<Pending>(Pending{c, cj, prefabRoot, file}));
   }
+  return true;
+}
+
+bool SceneLoader::createObject(Scene& scene, const nlohmann::json& given, Object* parent, Object* prefabRoot,
+                               const std::string& source, const std::string& where, std::string* error, int depth) {
+  if (!given.is_object()) return failIn(error, source, where + ": an object entry must be a JSON object");
+  if (depth > 64) return failIn(error, source, where + ": objects nested too deep (or a prefab that includes itself)");
+
+  // A prefab entry: the prefab file's object, with this entry's values on top; the
+  // entry's components and children come after the prefab's own.
+  Entry e(given, source);
+  if (e.isPrefab && !mergePrefab(e, where, error)) return false;
+  const nlohmann::json& j = e.values;
+
+  for (auto& [k, v] : j.items()) {
+    bool known = false;
+    for (const char* key : kObjectKeys) known = known || k == key;
+    if (!known) return failIn(error, e.fileOf(k), where + ": unknown object field " + InputFile::quoted(k));
+  }
+  if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
+    return failIn(error, e.fileOf("name"), where + ": every object needs a \"name\"");
+  std::string name = j["name"].get<std::string>();
+  if (name.find('/') != std::string::npos || name.find('#') != std::string::npos)
+    return failIn(error, e.fileOf("name"), where + ": object name " + InputFile::quoted(name) + " may not hold '/' or '#'");
+
+  Object* o = scene.createObject(name, parent);
+  if (e.isPrefab) prefabRoot = o;
+  if (!readObjectFields(e, *o, error) || !addComponents(e, *o, prefabRoot, error)) return false;
   if (j.contains("children")) {
-    if (!j["children"].is_array()) return fieldFail("children", "expected a list");
+    const std::string path = o->path();
+    if (!j["children"].is_array())
+      return failIn(error, e.fileOf("children"), "object \"" + path + "\", field \"children\": expected a list");
     size_t i = 0;
     for (auto& child : j["children"]) {
-      const std::string& file = fileOf("children", i);
+      const std::string& file = e.fileOf("children", i);
       if (!createObject(scene, child, o, prefabRoot, file, "object \"" + path + "\", child " + std::to_string(i), error,
                         depth + 1))
         return false;

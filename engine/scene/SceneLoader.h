@@ -45,9 +45,16 @@ class SceneLoader {
 
  private:
   struct Pending;
+  struct Entry;
   // `source` is the file the entry comes from (the scene's or a prefab's).
   bool createObject(Scene& scene, const nlohmann::json& j, Object* parent, Object* prefabRoot,
                     const std::string& source, const std::string& where, std::string* error, int depth);
+  // The prefab file an entry names, read, with the entry's values on top.
+  bool mergePrefab(Entry& entry, const std::string& where, std::string* error);
+  // The object's own values: tag, layer, active, position, rotation, scale.
+  static bool readObjectFields(const Entry& entry, Object& o, std::string* error);
+  // The entry's components, added to `o`; their fields are read once every object exists.
+  bool addComponents(const Entry& entry, Object& o, Object* prefabRoot, std::string* error);
   const ComponentRegistry& registry_;
   const Factories& factories_;
   const std::vector<std::string>& order_;

@@ -165,6 +165,7 @@ TEST(SceneLoader, ErrorsInsideAPrefabNameThePrefabFile) {
   d.write("prefabs/Typo.json", R"({ "name": "T", "children": [ { "name": "K",
       "components": [ { "type": "Recorder", "speeed": 1 } ] } ] })");
   d.write("prefabs/Huge.json", R"({ "name": "H", "position": [0, 1e400, 0] })");
+  d.write("prefabs/Layered.json", R"({ "name": "L", "layer": 99 })");
   struct Case {
     const char* scene;
     std::vector<std::string> words;
@@ -178,9 +179,11 @@ TEST(SceneLoader, ErrorsInsideAPrefabNameThePrefabFile) {
             {"prefabs/Flat.json", "expected a list"}},
            {R"({ "objects": [ { "prefab": "Typo" } ] })", {"prefabs/Typo.json", "\"T/K\"", "unknown field \"speeed\""}},
            {R"({ "objects": [ { "prefab": "Huge" } ] })", {"prefabs/Huge.json", "number out of range", "line 1"}},
+           {R"({ "objects": [ { "prefab": "Layered" } ] })", {"prefabs/Layered.json", "\"L\", field \"layer\""}},
            // What the scene itself adds to a prefab is the scene's own fault.
            {R"({ "objects": [ { "prefab": "Typo", "children": [ { "name": "Z", "colour": 1 } ] } ] })",
             {"test.json", "unknown object field \"colour\""}},
+           {R"({ "objects": [ { "prefab": "Layered", "layer": "top" } ] })", {"test.json", "field \"layer\""}},
        }) {
     std::string err = d.loadError(c.scene);
     for (const std::string& w : c.words) EXPECT_NE(err.find(w), std::string::npos) << "missing " << w << " in: " << err;
