@@ -7,6 +7,13 @@ add_library(halvaro_test_paths INTERFACE)
 target_compile_definitions(halvaro_test_paths INTERFACE
   HALVARO_BUILD_DIR="${CMAKE_BINARY_DIR}" HALVARO_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests")
 
+# halvaro_test_timeout(SECONDS TESTS...): the time limit of those tests, scaled like every
+# other (eightfold in the sanitizer tree, which runs the game far slower).
+function(halvaro_test_timeout seconds)
+  math(EXPR scaled "${seconds} * ${HALVARO_TIMEOUT_SCALE}")
+  set_tests_properties(${ARGN} PROPERTIES TIMEOUT ${scaled})
+endfunction()
+
 # halvaro_gtest_folder(TARGET [SOURCES files...] [LINK libraries...] [LABELS labels...]
 #                      [ENVIRONMENT VAR=value...])
 # One GoogleTest binary of the folder's *.cpp (or of SOURCES), linked to the game (or to
