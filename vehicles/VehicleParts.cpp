@@ -72,6 +72,11 @@ void toggleTurnSignals(Component& vehicle, std::string_view blink, const std::ve
   }
 }
 
+// clang 14 cannot emit this coroutine with the fuzz targets' coverage instrumentation
+// ("Cannot represent a difference across sections"): it goes without.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
 Sequence blinkTurnSignals(const std::vector<Ref<Light>>& lamps, const Ref<Image>& indicator) {
   while (true) {
     co_await waitSeconds(0.3);
