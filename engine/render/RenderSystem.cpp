@@ -318,7 +318,7 @@ void RenderSystem::draw(float dt, bool gui) {
   const render::RenderTarget target = host_.target();
   buildFrame();
   const Vec2 screen(target.size);
-  drawUi(layoutUi(scene_, screen), router_, host_.assets(), renderer.hud());
+  drawUi(router_.layoutNow(scene_, screen), router_, host_.assets(), renderer.hud());
   if (gui) runGui(dt, screen, &renderer.hud());  // on top of the HUD
   if (host_.overlay()) host_.overlay()(renderer.hud(), screen);
   renderer.render(frame_, target);
@@ -368,7 +368,9 @@ void addRenderSystem(Engine& engine, RenderHost& host) {
   });
   Engine* e = &engine;
   engine.setUiAim([e](const Object& button, Vec2* at, std::string* whyNot) {
-    return UiInputRouter::aim(*e->scene(), e->input().screenSize(), button, at, whyNot);
+    Scene& scene = *e->scene();
+    if (auto* rs = scene.system<RenderSystem>()) return rs->router().aim(scene, e->input().screenSize(), button, at, whyNot);
+    return UiInputRouter().aim(scene, e->input().screenSize(), button, at, whyNot);
   });
 }
 

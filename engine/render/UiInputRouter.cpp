@@ -23,8 +23,8 @@ bool UiInputRouter::held(const Button* button) const {
   return false;
 }
 
-bool UiInputRouter::aim(Scene& scene, Vec2 screen, const Object& button, Vec2* at, std::string* whyNot) {
-  const std::vector<UiItem> items = layoutUi(scene, screen);
+bool UiInputRouter::aim(Scene& scene, Vec2 screen, const Object& button, Vec2* at, std::string* whyNot) const {
+  const std::vector<UiItem>& items = layoutNow(scene, screen);
   auto own = std::find_if(items.begin(), items.end(), [&](const UiItem& i) { return i.object == &button; });
   if (own == items.end() || (!own->button && !own->control)) return *whyNot = "is not shown", false;
   if (own->button && !own->button->interactable) return *whyNot = "is greyed out (not interactable)", false;
@@ -52,7 +52,7 @@ UiInputRouter::ControlState UiInputRouter::state(const TouchControl* control) co
 }
 
 const std::vector<UiItem>& UiInputRouter::layout() const {
-  if (unlaidScene_) layout_ = layoutUi(*std::exchange(unlaidScene_, nullptr), unlaidScreen_);
+  if (unlaidScene_) layout_ = layoutNow(*std::exchange(unlaidScene_, nullptr), unlaidScreen_);
   return layout_;
 }
 
@@ -64,7 +64,7 @@ void UiInputRouter::route(Scene& scene, Input& input, bool guiWantsPointer) {
     unlaidScreen_ = screen;
   } else {
     unlaidScene_ = nullptr;
-    layout_ = layoutUi(scene, screen);
+    layout_ = layoutNow(scene, screen);
   }
   for (const Touch& t : input.touches()) {
     const glm::vec2 p = toTopLeft(t.position, screen);

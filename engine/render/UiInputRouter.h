@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/UiLayout.h"
+#include "engine/render/UiLayoutCache.h"
 #include "engine/scene/Ref.h"
 
 namespace halvaro {
@@ -38,10 +38,12 @@ class UiInputRouter {
   // The layout of the last routing; laid out when asked if that frame had no finger on
   // the screen (routing then needs none).
   const std::vector<UiItem>& layout() const;
+  // The layout as it stands now (what is drawn), kept while nothing it depends on changes.
+  const std::vector<UiItem>& layoutNow(Scene& scene, Vec2 screen) const { return layouts_.layout(scene, screen); }
   // Where a finger must go to press `button` now: the centre of its rectangle, when it
   // is shown, on screen, interactable and nothing that catches presses lies over it.
   // `at` is in pixels from the bottom-left; otherwise false, with the reason.
-  static bool aim(Scene& scene, Vec2 screen, const Object& button, Vec2* at, std::string* whyNot);
+  bool aim(Scene& scene, Vec2 screen, const Object& button, Vec2* at, std::string* whyNot) const;
 
  private:
   struct Finger {
@@ -53,6 +55,7 @@ class UiInputRouter {
   const UiItem* itemOf(const Object* o) const;
   void applyControls(Scene& scene);
 
+  mutable UiLayoutCache layouts_;
   mutable std::vector<UiItem> layout_;
   // Set when the last routing skipped the layout: what layout() lays out on demand.
   mutable Scene* unlaidScene_ = nullptr;

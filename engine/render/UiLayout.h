@@ -7,10 +7,12 @@
 
 #include "engine/render/backend/FrameTypes.h"
 #include "engine/base/Math.h"
+#include "engine/ui/RectTransform.h"
 
 namespace halvaro {
 
 class Button;
+class Canvas;
 class Image;
 class Object;
 class Scene;
@@ -40,6 +42,36 @@ struct UiItem {
 };
 
 std::vector<UiItem> layoutUi(Scene& scene, Vec2 screenSize);
+
+// What a canvas's elements inherit from above its own object.
+struct UiPlacement {
+  ScreenRect parentRect;     // the nearest enclosing rectangle, pixels
+  float parentRotation = 0;  // degrees, when parentHasRect
+  bool parentHasRect = false;
+  float scale = 1;           // pixels per layout unit, from the canvas
+  bool operator==(const UiPlacement&) const = default;
+};
+
+// What laying out one canvas read besides the scene's structure, its switches (objects'
+// activity, components' enabled flags) and the controls' visibility: kept beside the
+// canvas's elements, so a keeper of layouts (UiLayoutCache) can tell that they still hold.
+struct UiCanvasReads {
+  struct Rect {
+    const RectTransform* rect;
+    Vec2 anchor, pivot, anchoredPosition, size;  // layout units
+    Quat turn;                                    // its object's local rotation
+  };
+  UiPlacement placement;
+  std::vector<Rect> rects;
+  std::vector<std::pair<const bool*, bool>> marks;  // press-target flags and their values
+  // Whether the canvas, on a screen of that size, reads the same now.
+  bool same(const Canvas& canvas, Vec2 screen) const;
+};
+
+// The canvases drawn now (enabled, on enabled canvases), in drawing order.
+std::vector<Canvas*> shownCanvases(Scene& scene);
+// One canvas's elements in drawing order, appended to `out`; what it read goes to `reads`.
+void layoutCanvas(Scene& scene, const Canvas& canvas, Vec2 screen, std::vector<UiItem>* out, UiCanvasReads* reads);
 
 // Core coordinates (pixels from the bottom-left) to the HUD's (from the top-left).
 inline glm::vec2 toTopLeft(Vec2 p, Vec2 screen) { return {p.x, screen.y - p.y}; }

@@ -120,6 +120,9 @@ class Scene {
   // --- Used by Object and Component ---
   void structureChanged() { ++structure_; }  // objects or components added, moved or removed
   void mayWake() { ++wakes_; }  // an object's activity or a component's enabled flag changed
+  // Counts of those two kinds of change, for keepers of results worked out from them.
+  uint64_t structureChanges() const { return structure_; }
+  uint64_t switchChanges() const { return wakes_; }
   void adopt(Component* component);  // a new component joins the frame at the next fixed point
   void markDestroyed(Object* object);
   void markDestroyed(Component* component);

@@ -47,8 +47,12 @@ bool VirtualControls::buttonUp(std::string_view name) {
 
 void VirtualControls::setVisible(std::string_view name, bool visible) {
   bool found = false;
-  if (auto it = axes_.find(name); it != axes_.end()) it->second.visible = visible, found = true;
-  if (auto it = buttons_.find(name); it != buttons_.end()) it->second.visible = visible, found = true;
+  auto set = [&](bool& flag) {
+    if (flag != visible) ++visibilityChanges_;
+    flag = visible, found = true;
+  };
+  if (auto it = axes_.find(name); it != axes_.end()) set(it->second.visible);
+  if (auto it = buttons_.find(name); it != buttons_.end()) set(it->second.visible);
   if (!found) warnUndefined(name);
 }
 
@@ -104,12 +108,14 @@ std::set<std::string> VirtualControls::scriptButtons() const {
 
 void VirtualControls::defineAxis(const std::string& name, AxisOrientation orientation, TouchControl* owner) {
   Axis& a = axes_[name];
+  ++visibilityChanges_;
   a.orientation = orientation;
   if (owner) a.owners.push_back(Ref<TouchControl>(owner));
 }
 
 void VirtualControls::defineButton(const std::string& name, TouchControl* owner) {
   Button& b = buttons_[name];
+  ++visibilityChanges_;
   if (owner) b.owners.push_back(Ref<TouchControl>(owner));
 }
 

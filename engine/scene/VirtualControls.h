@@ -3,6 +3,7 @@
 // scene does not define reads neutral and is warned about once.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -38,6 +39,8 @@ class VirtualControls {
   // touched and its keyboard and gamepad bindings rest.
   void setVisible(std::string_view name, bool visible);
   bool visible(std::string_view name) const;
+  // Counts the changes of what visible() answers (names defined, shown or hidden).
+  uint64_t visibilityChanges() const { return visibilityChanges_; }
   // Visible, and at least one of its on-screen controls is shown (active, enabled, on an
   // enabled canvas).
   bool shown(std::string_view name) const;
@@ -89,6 +92,7 @@ class VirtualControls {
   std::vector<std::string> lastLive_;  // the names shown in the last capture
   std::vector<bool> shownNow_;         // per axis then button: shown in this capture
   std::set<std::string> clashes_;      // reported once each
+  uint64_t visibilityChanges_ = 0;
 };
 
 }  // namespace halvaro

@@ -15,6 +15,7 @@ struct ScreenRect {
   bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
   Vec2 center() const { return (min + max) * 0.5f; }
   Vec2 size() const { return max - min; }
+  bool operator==(const ScreenRect&) const = default;
 };
 
 class RectTransform : public Component {

@@ -1,9 +1,11 @@
 // The layout walks each canvas once, handing every element its parent's rectangle,
 // rotation and scale. Whatever changes, the rectangles must be the ones each element's
-// own RectTransform works out by walking its parents.
+// own RectTransform works out by walking its parents, and the layout kept from the
+// frame before must follow the change.
 #include <functional>
 
 #include "SceneFixture.h"
+#include "engine/render/UiLayoutCache.h"
 #include "engine/ui/Ui.h"
 
 namespace halvaro::test {
@@ -51,6 +53,30 @@ class UiLayoutTest : public SceneFixture {
     }
     EXPECT_EQ(paths, shown);
   }
+
+  // The kept layout equals a fresh one, item by item, and is kept while nothing changes.
+  void expectKeptLayoutFresh(UiLayoutCache& kept, Vec2 screen) {
+    const std::vector<UiItem> fresh = layoutUi(scene(), screen);
+    const std::vector<UiItem>& items = kept.layout(scene(), screen);
+    ASSERT_EQ(items.size(), fresh.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+      const UiItem &a = items[i], &b = fresh[i];
+      SCOPED_TRACE(b.object->path());
+      EXPECT_EQ(a.object, b.object);
+      EXPECT_EQ(glm::vec4(a.rect.x, a.rect.y, a.rect.width, a.rect.height),
+                glm::vec4(b.rect.x, b.rect.y, b.rect.width, b.rect.height));
+      EXPECT_EQ(a.rotation, b.rotation);
+      EXPECT_EQ(a.scale, b.scale);
+      EXPECT_EQ(a.image, b.image);
+      EXPECT_EQ(a.text, b.text);
+      EXPECT_EQ(a.button, b.button);
+      EXPECT_EQ(a.control, b.control);
+      EXPECT_EQ(a.pressButton, b.pressButton);
+      EXPECT_EQ(a.catchesPress, b.catchesPress);
+    }
+    kept.layout(scene(), screen);
+    EXPECT_EQ(kept.canvasesLaidOut(), 0) << "nothing changed since";
+  }
 };
 
 TEST_F(UiLayoutTest, FollowsEveryKindOfChange) {
@@ -94,12 +120,27 @@ TEST_F(UiLayoutTest, FollowsEveryKindOfChange) {
        {"Hud/Panel", "Hud/Panel/Knob", "Hud/Panel/Group/Label"}},
       {"the outer canvas rescaled", [](Scene& s) { s.find("Hud")->getComponent<Canvas>()->referenceSize = {1000, 500}; },
        all},
+      {"the inner canvas drawn below the outer", [](Scene& s) { s.find("Hud/Panel/Inner")->getComponent<Canvas>()->sortOrder = -1; },
+       {"Hud/Panel/Inner/Dot", "Hud/Panel", "Hud/Panel/Knob", "Hud/Panel/Group/Label"}},
+      {"the label marked as a press target",
+       [](Scene& s) { s.find("Hud/Panel/Group/Label")->getComponent<Text>()->pressTarget = true; }, all},
+      {"the inner canvas's dot moved", [](Scene& s) { s.find("Hud/Panel/Inner/Dot")->getComponent<RectTransform>()->anchoredPosition = {7, 3}; },
+       all},
+      {"an image added to the group",
+       [](Scene& s) {
+         s.find("Hud/Panel/Group")->addComponent<RectTransform>();
+         s.find("Hud/Panel/Group")->addComponent<Image>();
+       },
+       {"Hud/Panel", "Hud/Panel/Knob", "Hud/Panel/Group", "Hud/Panel/Group/Label", "Hud/Panel/Inner/Dot"}},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.name);
     SetUp();
+    UiLayoutCache kept;
+    kept.layout(scene(), {800, 400});
     c.apply(scene());
     expectLaidOutAsTheirOwnRectangles(c.screen, c.shown);
+    expectKeptLayoutFresh(kept, c.screen);
   }
 }
 
