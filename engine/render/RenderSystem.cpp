@@ -301,8 +301,10 @@ void RenderSystem::buildFrame() {
 void RenderSystem::frameEnd(float dt) {
   updateTicks(dt);
   if (!host_.drawing()) {
-    // Not drawn, but the GUI's buttons and sliders still work (headless scripts, tests).
-    runGui(dt, scene_.input().screenSize(), nullptr);
+    // Not drawn, but the GUI's buttons and sliders still work (headless scripts, tests);
+    // with no component drawing any, there is nothing to run.
+    guiRan_ = scene_.drawsGui();
+    if (guiRan_) runGui(dt, scene_.input().screenSize(), nullptr);
     return;
   }
   draw(dt, true);
@@ -319,7 +321,7 @@ void RenderSystem::draw(float dt, bool gui) {
   buildFrame();
   const Vec2 screen(target.size);
   drawUi(router_.layoutNow(scene_, screen), router_, host_.assets(), renderer.hud());
-  if (gui) runGui(dt, screen, &renderer.hud());  // on top of the HUD
+  if (gui) runGui(dt, screen, &renderer.hud()), guiRan_ = true;  // on top of the HUD
   if (host_.overlay()) host_.overlay()(renderer.hud(), screen);
   renderer.render(frame_, target);
   host_.markDrawn();
@@ -347,7 +349,7 @@ void RenderSystem::runGui(float dt, Vec2 screen, render::HudBatch* hud) {
 }
 
 void RenderSystem::routeInput(Engine& engine) {
-  router_.route(scene_, engine.input(), gui_ && gui_->wantsPointer());
+  router_.route(scene_, engine.input(), gui_ && guiRan_ && gui_->wantsPointer());
 }
 
 void registerRenderComponents(ComponentRegistry& registry) {

@@ -73,6 +73,7 @@ class RenderSystem : public SceneSystem {
   RenderHost& host_;
   render::GuiLayer* gui_ = nullptr;
   bool guiOpen_ = false;
+  bool guiRan_ = false;  // the GUI ran in the last frame (else nothing of it was under the pointer)
   UiInputRouter router_;
   render::Frame frame_;
   render::SunLight sunDefault_;

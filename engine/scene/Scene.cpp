@@ -196,6 +196,10 @@ void Scene::frameEnd(float dt) {
   for (auto& s : systems_) s->frameEnd(dt);
 }
 
+bool Scene::drawsGui() const {
+  return std::any_of(guiDrawers_.begin(), guiDrawers_.end(), [](Component* c) { return c->isActiveAndEnabled() && c->started_; });
+}
+
 void Scene::drawGui() {
   for (Component* c : std::span<Component* const>(guiDrawers_))
     if (c->isActiveAndEnabled() && c->started_) guarded(*c, "onGui", [c] { c->onGui(); });

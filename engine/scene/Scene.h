@@ -101,6 +101,8 @@ class Scene {
   void destroyPending();
   void frameEnd(float dt);
   void drawGui();  // called by the renderer inside its GUI pass
+  // Whether drawGui would run any component's onGui now.
+  bool drawsGui() const;
 
   // Runs one step of a component (`step` names it in the log). Going through a reference
   // to a destroyed object inside it logs one error naming the scene, object, component

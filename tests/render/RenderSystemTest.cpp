@@ -161,25 +161,36 @@ TEST_F(RenderSystemTest, RopeEndsOnMovingObjectsAreDrawnWhereTheObjectsAreDrawn)
   }
 }
 
+// Drawn or not, the GUI's button clicks and holds the pointer while it is over it; once
+// no component draws any GUI, the pointer is the camera's again.
 TEST_F(RenderSystemTest, GuiButtonClicksAndTakesThePointerWithoutGlErrors) {
-  ASSERT_NO_FATAL_FAILURE(loadYard(Mode::Headless));
-  if (IsSkipped()) return;
-  const glm::vec2 over{257, 50};
-  const auto mouse = keyFromName("Mouse0");
-  auto at = [&](bool down) {
-    engine().input().raw().pointer = Vec2(over.x, 180 - over.y);
-    engine().input().raw().keys[mouse->code] = down;
-    frame();
-  };
-  at(false);
-  at(false);
-  at(true);
-  at(false);
-  at(false);
-  EXPECT_EQ(component<GuiProbe>("Probe")->clicks, 1);
-  EXPECT_TRUE(engine().input().pointerTakenByUi) << "the pointer over a GUI widget is not the camera's";
-  std::string error;
-  EXPECT_EQ(host_->renderer()->takeGlErrors(&error), 0) << error;
+  for (Mode mode : {Mode::Headless, Mode::Off}) {
+    SCOPED_TRACE(mode == Mode::Off ? "not drawn" : "drawn");
+    ASSERT_NO_FATAL_FAILURE(loadYard(mode));
+    if (IsSkipped()) return;
+    const glm::vec2 over{257, 50};
+    const auto mouse = keyFromName("Mouse0");
+    auto at = [&](bool down) {
+      engine().input().raw().pointer = Vec2(over.x, 180 - over.y);
+      engine().input().raw().keys[mouse->code] = down;
+      frame();
+    };
+    at(false);
+    at(false);
+    at(true);
+    at(false);
+    at(false);
+    EXPECT_EQ(component<GuiProbe>("Probe")->clicks, 1);
+    EXPECT_TRUE(engine().input().pointerTakenByUi) << "the pointer over a GUI widget is not the camera's";
+    component<GuiProbe>("Probe")->setEnabled(false);
+    at(false);
+    at(false);
+    EXPECT_FALSE(engine().input().pointerTakenByUi) << "no GUI is drawn under the pointer now";
+    if (mode == Mode::Headless) {
+      std::string error;
+      EXPECT_EQ(host_->renderer()->takeGlErrors(&error), 0) << error;
+    }
+  }
 }
 
 TEST_F(RenderSystemTest, AMeshRenderersOwnLookIsDrawnLikeTheSameMaterial) {
