@@ -65,7 +65,8 @@ std::string PhysicsWorld::configure(const nlohmann::json& section) {
 }
 
 void PhysicsWorld::fixedStep(float dt) {
-  syncStructure();
+  if (structureChanged_ || scene_.structureChanges() != syncedStructure_ || scene_.switchChanges() != syncedSwitches_)
+    syncStructure();
   syncBodies();
   syncJoints();
   syncWheels();

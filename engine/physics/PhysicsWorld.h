@@ -102,6 +102,9 @@ class PhysicsWorld : public SceneSystem {
   std::vector<WheelCollider*> wheels_;
   std::vector<std::unique_ptr<PhysicsBodyEntry>> entries_;
   bool structureChanged_ = true;
+  // The scene's counts of structure and switch changes when the structure was last
+  // synced: while they and structureChanged_ hold, the sync would change nothing.
+  uint64_t syncedStructure_ = 0, syncedSwitches_ = 0;
 };
 
 // The physics components for app/ to register: PhysicsBody, BoxCollider,

@@ -120,7 +120,10 @@ void PhysicsWorld::syncStructure() {
   }
   for (size_t i = 0; i < entries_.size(); ++i)
     if (entries_[i]->dirty) build(*entries_[i]);
+  for (WheelCollider* wc : wheels_) wc->nearest_ = wc->isActiveAndEnabled() ? nearestBody(wc->object(), nullptr) : nullptr;
   structureChanged_ = false;
+  syncedStructure_ = scene_.structureChanges();
+  syncedSwitches_ = scene_.switchChanges();
 }
 
 void PhysicsWorld::build(PhysicsBodyEntry& e) {
@@ -376,7 +379,7 @@ void PhysicsWorld::syncJoints() {
 void PhysicsWorld::syncWheels() {
   physics::PhysicsWorld& w = *world_;
   for (WheelCollider* wc : wheels_) {
-    PhysicsBody* body = wc->isActiveAndEnabled() ? nearestBody(wc->object(), nullptr) : nullptr;
+    PhysicsBody* body = wc->nearest_;
     if (body && !body->isSimulated()) body = nullptr;
     bool exists = w.isValid(wc->link_.id);
     if (exists && body != wc->link_.madeWith) {

@@ -43,6 +43,7 @@ class WheelCollider : public Component {
  private:
   friend class PhysicsWorld;
   BackendLink<physics::WheelId, physics::WheelDef> link_;
+  PhysicsBody* nearest_ = nullptr;  // the nearest running body when the structure was last synced
 };
 
 }  // namespace halvaro
