@@ -369,10 +369,10 @@ void addRenderSystem(Engine& engine, RenderHost& host) {
       if (auto* rs = s->system<RenderSystem>()) rs->routeInput(e);
   });
   Engine* e = &engine;
-  engine.setUiAim([e](const Object& button, Vec2* at, std::string* whyNot) {
+  engine.setUiAim([e](const std::vector<const Object*>& buttons, std::vector<ButtonAim>* aims) {
     Scene& scene = *e->scene();
-    if (auto* rs = scene.system<RenderSystem>()) return rs->router().aim(scene, e->input().screenSize(), button, at, whyNot);
-    return UiInputRouter().aim(scene, e->input().screenSize(), button, at, whyNot);
+    if (auto* rs = scene.system<RenderSystem>()) return rs->router().aim(scene, e->input().screenSize(), buttons, aims);
+    UiInputRouter().aim(scene, e->input().screenSize(), buttons, aims);
   });
 }
 

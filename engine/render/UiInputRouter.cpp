@@ -23,8 +23,19 @@ bool UiInputRouter::held(const Button* button) const {
   return false;
 }
 
-bool UiInputRouter::aim(Scene& scene, Vec2 screen, const Object& button, Vec2* at, std::string* whyNot) const {
+void UiInputRouter::aim(Scene& scene, Vec2 screen, const std::vector<const Object*>& buttons,
+                        std::vector<ButtonAim>* aims) const {
   const std::vector<UiItem>& items = layoutNow(scene, screen);
+  aims->resize(buttons.size());
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    ButtonAim& a = (*aims)[i];
+    a.whyNot.clear();
+    a.pressable = aimIn(items, screen, *buttons[i], &a.at, &a.whyNot);
+  }
+}
+
+bool UiInputRouter::aimIn(const std::vector<UiItem>& items, Vec2 screen, const Object& button, Vec2* at,
+                          std::string* whyNot) {
   auto own = std::find_if(items.begin(), items.end(), [&](const UiItem& i) { return i.object == &button; });
   if (own == items.end() || (!own->button && !own->control)) return *whyNot = "is not shown", false;
   if (own->button && !own->button->interactable) return *whyNot = "is greyed out (not interactable)", false;

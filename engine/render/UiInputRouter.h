@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/UiLayoutCache.h"
+#include "engine/scene/ButtonAim.h"
 #include "engine/scene/Ref.h"
 
 namespace halvaro {
@@ -40,10 +41,10 @@ class UiInputRouter {
   const std::vector<UiItem>& layout() const;
   // The layout as it stands now (what is drawn), kept while nothing it depends on changes.
   const std::vector<UiItem>& layoutNow(Scene& scene, Vec2 screen) const { return layouts_.layout(scene, screen); }
-  // Where a finger must go to press `button` now: the centre of its rectangle, when it
-  // is shown, on screen, interactable and nothing that catches presses lies over it.
-  // `at` is in pixels from the bottom-left; otherwise false, with the reason.
-  bool aim(Scene& scene, Vec2 screen, const Object& button, Vec2* at, std::string* whyNot) const;
+  // Where a finger must go to press each of `buttons` now: the centre of its rectangle,
+  // when it is shown, on screen, interactable and nothing that catches presses lies over
+  // it; otherwise the reason. One layout serves them all.
+  void aim(Scene& scene, Vec2 screen, const std::vector<const Object*>& buttons, std::vector<ButtonAim>* aims) const;
 
  private:
   struct Finger {
@@ -53,6 +54,7 @@ class UiInputRouter {
     glm::vec2 at{0, 0};   // pixels from the top-left
   };
   const UiItem* itemOf(const Object* o) const;
+  static bool aimIn(const std::vector<UiItem>& items, Vec2 screen, const Object& button, Vec2* at, std::string* whyNot);
   void applyControls(Scene& scene);
 
   mutable UiLayoutCache layouts_;

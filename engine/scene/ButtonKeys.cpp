@@ -18,24 +18,30 @@ void ButtonKeys::press(Engine& engine) {
   Input& input = engine.input();
   RawInput& raw = input.raw();
   const GamepadState& pad = raw.gamepad;
-  std::vector<std::string> shown;
+  bound_.clear();
+  buttons_.clear();
   int id = kFirstFinger;
   for (const auto& [path, binding] : engine.bindings().uiButtons()) {
     ++id;
     Object* object = engine.scene() ? engine.scene()->find(path) : nullptr;
     if (!object) continue;  // not in this scene
-    Vec2 at;
-    std::string why;
-    const bool pressable = engine.aimAtButton(*object, &at, &why);
-    if (pressable) shown.push_back(path);
+    bound_.push_back({&binding, &path, id});
+    buttons_.push_back(object);
+  }
+  if (!buttons_.empty()) engine.aimAtButtons(buttons_, &aims_);
+  std::vector<std::string> shown;
+  for (size_t i = 0; i < bound_.size(); ++i) {
+    const ButtonBinding& binding = *bound_[i].binding;
+    const bool pressable = aims_[i].pressable;
+    if (pressable) shown.push_back(*bound_[i].path);
     // Pressed since the last capture: held now and not then.
     bool pressed = std::any_of(binding.keys.begin(), binding.keys.end(),
                                [&](Key k) { return k.code > 0 && raw.keys[k.code] && !input.key(k); });
     for (GamepadButton g : binding.gamepadButtons)
       pressed = pressed || (pad.connected && pad.buttons[static_cast<int>(g)] && !padBefore_[static_cast<int>(g)]);
     if (!pressed || !pressable) continue;
-    raw.fingers.push_back({id, at});
-    down_.push_back(id);
+    raw.fingers.push_back({bound_[i].finger, aims_[i].at});
+    down_.push_back(bound_[i].finger);
   }
   for (size_t i = 0; i < padBefore_.size(); ++i) padBefore_[i] = pad.connected && pad.buttons[i];
   if (engine.scene()) engine.scene()->controls().setShownUiButtons(std::move(shown));

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/scene/ButtonAim.h"
 
 namespace halvaro {
 
 class Engine;
+class Object;
+struct ButtonBinding;
 
 class ButtonKeys {
  public:
@@ -25,7 +28,17 @@ class ButtonKeys {
   void press(Engine& engine);
 
  private:
+  struct Bound {
+    const ButtonBinding* binding;
+    const std::string* path;
+    int finger;
+  };
   std::vector<int> down_;  // finger ids put down in the last frame
+  // This frame's bound buttons found in the scene, and where to press them (kept from
+  // frame to frame only to save allocations).
+  std::vector<Bound> bound_;
+  std::vector<const Object*> buttons_;
+  std::vector<ButtonAim> aims_;
   std::array<bool, static_cast<int>(GamepadButton::Count)> padBefore_{};
 };
 

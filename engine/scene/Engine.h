@@ -6,11 +6,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/input/ControlBindings.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
+#include "engine/scene/ButtonAim.h"
 #include "engine/scene/ButtonKeys.h"
 #include "engine/scene/Scene.h"
 
@@ -65,15 +67,22 @@ class Engine {
   std::vector<PostedAction>& postedActions() { return posted_; }
   // Called every frame at that same point (the HUD turns touches into presses there).
   void setUiHandler(std::function<void(Engine&)> handler) { uiHandler_ = std::move(handler); }
-  // Where a finger must touch to press the button on `button` (pixels from the
-  // bottom-left of the screen), asked of the HUD: false, with the reason, when that
-  // button cannot be pressed on screen now (hidden, covered, off screen, greyed).
-  using UiAim = std::function<bool(const Object& button, Vec2* at, std::string* whyNot)>;
+  // Where a finger must touch to press the button on each of `buttons` (pixels from the
+  // bottom-left of the screen), asked of the HUD in one look at it: for each, whether it
+  // can be pressed now, and else why not (hidden, covered, off screen, greyed).
+  using UiAim = std::function<void(const std::vector<const Object*>& buttons, std::vector<ButtonAim>* aims)>;
   void setUiAim(UiAim aim) { uiAim_ = std::move(aim); }
+  void aimAtButtons(const std::vector<const Object*>& buttons, std::vector<ButtonAim>* aims) const {
+    if (uiAim_) return uiAim_(buttons, aims);
+    aims->assign(buttons.size(), ButtonAim{false, {0, 0}, "there is no HUD to press it on"});
+  }
+  // The same for one button: false, with the reason, when it cannot be pressed now.
   bool aimAtButton(const Object& button, Vec2* at, std::string* whyNot) const {
-    if (uiAim_) return uiAim_(button, at, whyNot);
-    *whyNot = "there is no HUD to press it on";
-    return false;
+    std::vector<ButtonAim> aims;
+    aimAtButtons({&button}, &aims);
+    if (!aims[0].pressable) return *whyNot = std::move(aims[0].whyNot), false;
+    *at = aims[0].at;
+    return true;
   }
 
   Scene* scene() const { return scene_.get(); }
