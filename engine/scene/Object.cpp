@@ -9,7 +9,7 @@
 
 namespace halvaro {
 
-Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), poses_(&scene.poses_) {}
+Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
 Object::~Object() { life_->alive = false; }
 
@@ -46,7 +46,7 @@ void Object::setParent(Object* parent, bool keepWorldPose) {
   auto& oldList = parent_ ? parent_->children_ : scene_->roots_;
   oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
   parent_ = parent;
-  ++*poses_;
+  poseChanged();
   (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
   updateActiveInHierarchy();
   scene_->structureChanged();
@@ -73,21 +73,27 @@ Object* Object::find(std::string_view path) const {
 
 std::string Object::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
+void Object::poseChanged() {
+  if (worldStale_ && rotationStale_) return;  // and so is everything below
+  worldStale_ = rotationStale_ = true;
+  for (Object* c : children_) c->poseChanged();
+}
+
 Mat4 Object::localToWorld() const {
-  if (worldAt_ == *poses_) return world_;
+  if (!worldStale_) return world_;
   Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                glm::scale(Mat4(1.0f), localScale_);
   world_ = parent_ ? parent_->localToWorld() * local : local;
-  worldAt_ = *poses_;
+  worldStale_ = false;
   return world_;
 }
 
 Vec3 Object::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
 Quat Object::rotation() const {
-  if (rotationAt_ == *poses_) return worldRotation_;
+  if (!rotationStale_) return worldRotation_;
   worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-  rotationAt_ = *poses_;
+  rotationStale_ = false;
   return worldRotation_;
 }
 
@@ -97,12 +103,12 @@ Vec3 Object::inverseTransformPoint(const Vec3& world) const {
 
 void Object::setPosition(const Vec3& world) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
-  ++*poses_;
+  poseChanged();
 }
 
 void Object::setRotation(const Quat& world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
-  ++*poses_;
+  poseChanged();
 }
 
 void Object::setPose(const Vec3& worldPosition, const Quat& worldRotation) {

@@ -53,11 +53,11 @@ class Object {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
-  void setLocalPosition(const Vec3& p) { localPosition_ = p, ++*poses_; }
-  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q), ++*poses_; }
-  void setLocalScale(const Vec3& s) { localScale_ = s, ++*poses_; }
+  void setLocalPosition(const Vec3& p) { localPosition_ = p, poseChanged(); }
+  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q), poseChanged(); }
+  void setLocalScale(const Vec3& s) { localScale_ = s, poseChanged(); }
   Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-  void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = quatFromEuler(degrees), ++*poses_; }
+  void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = quatFromEuler(degrees), poseChanged(); }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -110,10 +110,11 @@ class Object {
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
-  // World values kept until any pose in the scene changes: the scene's count of pose
-  // changes (local values and parents) as it was when each was worked out.
-  uint64_t* poses_;
-  mutable uint64_t worldAt_ = 0, rotationAt_ = 0;
+  // Marks the world values of this object and of everything below it stale.
+  void poseChanged();
+  // World values kept until a local value or the parent of this object or of one above
+  // it changes. A stale object has only stale ones below it.
+  mutable bool worldStale_ = true, rotationStale_ = true;
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
   std::vector<std::unique_ptr<Component>> components_;

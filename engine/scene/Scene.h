@@ -176,7 +176,6 @@ class Scene {
   uint64_t frame_ = 0;
   bool tearingDown_ = false;
   uint64_t structure_ = 1;
-  uint64_t poses_ = 1;  // local pose and parent changes, so objects know their world pose is stale
   // Changes that can make a waiting component due (see mayWake), and the count at which
   // each waiting list was last found to hold none that is active and enabled.
   uint64_t wakes_ = 1;
