@@ -17,6 +17,7 @@ bool namesVisible(const TouchControl& c, const VirtualControls& controls) {
            (!s->verticalAxis.empty() && controls.visible(s->verticalAxis));
   if (auto* a = dynamic_cast<const TouchAxis*>(&c)) return controls.visible(a->axisName);
   if (auto* b = dynamic_cast<const TouchButton*>(&c)) return controls.visible(b->buttonName);
+  return true;
 }
 
 template <class T>
