@@ -27,6 +27,7 @@ ReplayHeader InputRecorder::headerOf(Engine& engine) {
 
 void InputRecorder::begin(Engine& engine) {
   replay_ = Replay{};
+  bytes_ = 0;
   replay_.header = headerOf(engine);
   last_ = replay_.header.before;
   recording_ = true;
@@ -62,7 +63,17 @@ float InputRecorder::frameInput(Engine& engine, float realDt) {
       Log::warning("replay: an input action without a script form was posted; a playback will miss it");
     }
   }
-  replay_.addFrame(encodeReplayInput(last_, now));
+  const std::string tokens = encodeReplayInput(last_, now);
+  bytes_ += tokens.size() + 1;
+  if (bytes_ > maxBytes_) {
+    Log::warning("replay: this run is too long to keep as a replay (over " + std::to_string(maxBytes_ >> 20) +
+                 " MB of input); it goes on unrecorded");
+    recording_ = false;
+    replay_ = Replay{};
+    last_ = ReplayInput{};
+    return realDt;
+  }
+  replay_.addFrame(tokens);
   last_ = std::move(now);
   return realDt;
 }

@@ -19,6 +19,12 @@ namespace halvaro {
 
 class InputRecorder : public InputTap {
  public:
+  // A run's recording is held in memory: past this many bytes of frame lines (about
+  // 50 minutes of input that changes every frame) it is dropped with one warning and the
+  // run goes on unrecorded, so that a level left running keeps its memory flat.
+  static constexpr size_t kMaxBytes = size_t(32) << 20;
+  explicit InputRecorder(size_t maxBytes = kMaxBytes) : maxBytes_(maxBytes) {}
+
   // Starts a new replay from the engine's current scene and state, and taps the frame loop.
   void begin(Engine& engine);
   bool recording() const { return recording_; }
@@ -43,6 +49,8 @@ class InputRecorder : public InputTap {
   static ReplayHeader headerOf(Engine& engine);
 
  private:
+  size_t maxBytes_;
+  size_t bytes_ = 0;  // of the frame lines recorded so far
   Replay replay_;
   ReplayInput last_;
   bool recording_ = false;

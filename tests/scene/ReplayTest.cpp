@@ -9,6 +9,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "engine/base/Log.h"
 #include "engine/tools/InputRecorder.h"
 #include "engine/tools/Inspector.h"
 #include "engine/tools/ReplayPlayer.h"
@@ -95,6 +96,34 @@ TEST_P(RandomRunTest, FiveMinutesOfRandomInputPlayBackToTheSameState) {
   ASSERT_TRUE(player.start(*again.engine, read, "random.rpl", &err)) << err;
   while (!player.done()) again.engine->runFrame(0.5f);  // the replay's frame times, not this one
   EXPECT_EQ(sceneHash(again.scene()), recorded) << GetParam() << " drifted from its recorded run";
+}
+
+// A run too long to keep is dropped once, with one warning, and the level goes on: the
+// memory it held is given back instead of growing for as long as the level runs.
+TEST(ReplayRecordingTest, ARunPastTheSizeCapGoesOnUnrecorded) {
+  GameTestContext live;
+  live.loadScene("Level1");
+  InputRecorder recorder(64 * 1024);
+  recorder.begin(*live.engine);
+  std::vector<std::string> warnings;
+  auto old = Log::setSink([&](LogLevel l, const std::string& m) {
+    if (l == LogLevel::Warning) warnings.push_back(m);
+  });
+  RandomPlayer player(7);
+  double t = 0;
+  while (t < 120 && recorder.recording()) {
+    const float dt = player.next(live.engine->input().raw());
+    live.engine->runFrame(dt);
+    t += dt;
+  }
+  const double capAt = t;
+  live.simulate(5);
+  Log::setSink(old);
+  EXPECT_FALSE(recorder.recording()) << "64 kB of random input fill in under two minutes";
+  EXPECT_GT(capAt, 1) << "the cap counts bytes, not frames";
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("too long to keep"), std::string::npos) << warnings[0];
+  EXPECT_TRUE(recorder.finish(*live.engine).steps.empty()) << "nothing of it is kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, RandomRunTest, ::testing::Values("Level1", "Level2", "Level3", "Level4", "Level5"));
