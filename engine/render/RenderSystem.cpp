@@ -171,6 +171,26 @@ Camera* RenderSystem::mainCamera() const {
   return first;
 }
 
+// The frame's list of materials as it is built: each shared Material once, however
+// many draw with it; each renderer's own look as it comes.
+struct RenderSystem::FrameMaterials {
+  render::Frame& frame;
+  AssetLibrary& assets;
+  std::unordered_map<const Material*, int> indices;
+
+  int shared(const Material& m) {
+    auto it = indices.find(&m);
+    if (it != indices.end()) return it->second;
+    const int i = own(m);
+    indices.emplace(&m, i);
+    return i;
+  }
+  int own(const SurfaceLook& look) {
+    frame.materials.push_back(look.look(assets));
+    return static_cast<int>(frame.materials.size()) - 1;
+  }
+};
+
 void RenderSystem::buildFrame() {
   render::Frame& f = frame_;
   f = render::Frame{};
@@ -178,18 +198,16 @@ void RenderSystem::buildFrame() {
   f.sky = sky_;
   f.ground = ground_;
   f.ground.pattern = host_.assets().texture(groundTexture_);
-  AssetLibrary& assets = host_.assets();
-  render::Renderer* renderer = host_.renderer();
-  std::unordered_map<const Material*, int> shared;
-  auto materialIndex = [&](const Material* m) {
-    auto it = shared.find(m);
-    if (it != shared.end()) return it->second;
-    f.materials.push_back(m->look(assets));
-    const int i = static_cast<int>(f.materials.size()) - 1;
-    shared.emplace(m, i);
-    return i;
-  };
+  FrameMaterials materials{f, host_.assets(), {}};
+  addCamera(f);
+  // Each kind from its own list, in scene order.
+  addMeshes(f, materials);
+  addLights(f);
+  addLines(f, materials);
+  addDecals(f);
+}
 
+void RenderSystem::addCamera(render::Frame& f) {
   if (Camera* cam = mainCamera()) {
     Vec3 p;
     Quat q;
@@ -206,7 +224,11 @@ void RenderSystem::buildFrame() {
     f.camera.forward = viewOverride_->forward;
     f.camera.up = viewOverride_->up;
   }
-  // Each kind from its own list, in scene order.
+}
+
+void RenderSystem::addMeshes(render::Frame& f, FrameMaterials& materials) {
+  AssetLibrary& assets = host_.assets();
+  render::Renderer* renderer = host_.renderer();
   for (Component* c : scene_.componentsOfType<MeshRenderer>()) {
     if (!c->isActiveAndEnabled()) continue;
     auto* mr = static_cast<MeshRenderer*>(c);
@@ -218,16 +240,15 @@ void RenderSystem::buildFrame() {
     if (renderer) inst.mesh = !mr->model.name.empty() ? assets.modelMesh(mr->model.name) : renderer->primitive(mr->primitiveDesc());
     inst.model = poseMatrix(p, q, o->localToWorld());
     inst.castShadows = mr->castShadows;
-    if (Material* m = mr->material.get()) {
-      inst.materials[0] = materialIndex(m);
-    } else {
-      f.materials.push_back(mr->look(assets));
-      inst.materials[0] = static_cast<int>(f.materials.size()) - 1;
-    }
+    const Material* m = mr->material.get();
+    inst.materials[0] = m ? materials.shared(*m) : materials.own(*mr);
     for (size_t s = 0; s < mr->materials.size() && s + 1 < render::kMaxMaterialSlots; ++s)
-      if (Material* m = mr->materials[s].get()) inst.materials[s + 1] = materialIndex(m);
+      if (Material* sm = mr->materials[s].get()) inst.materials[s + 1] = materials.shared(*sm);
     f.instances.push_back(inst);
   }
+}
+
+void RenderSystem::addLights(render::Frame& f) {
   bool haveSun = false;
   for (Component* c : scene_.componentsOfType<Light>()) {
     if (!c->isActiveAndEnabled()) continue;
@@ -254,6 +275,9 @@ void RenderSystem::buildFrame() {
     d.spotAngle = l->spotAngle;
     f.lights.push_back(d);
   }
+}
+
+void RenderSystem::addLines(render::Frame& f, FrameMaterials& materials) {
   for (Component* c : scene_.componentsOfType<LineRenderer>()) {
     if (!c->isActiveAndEnabled()) continue;
     auto* lr = static_cast<LineRenderer*>(c);
@@ -274,9 +298,13 @@ void RenderSystem::buildFrame() {
     }
     pl.startWidth = lr->startWidth;
     pl.endWidth = lr->endWidth;
-    if (Material* m = lr->material.get()) pl.material = materialIndex(m);
+    if (Material* m = lr->material.get()) pl.material = materials.shared(*m);
     f.polylines.push_back(std::move(pl));
   }
+}
+
+void RenderSystem::addDecals(render::Frame& f) {
+  AssetLibrary& assets = host_.assets();
   for (Component* c : scene_.componentsOfType<Decal>()) {
     if (!c->isActiveAndEnabled()) continue;
     auto* dc = static_cast<Decal*>(c);

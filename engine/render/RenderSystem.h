@@ -68,6 +68,13 @@ class RenderSystem : public SceneSystem {
   void runGui(float dt, Vec2 screen, render::HudBatch* hud);
   // The pose to draw a tracked object at: interpolated between its last two ticks.
   void drawnPose(const Object& o, PoseTrack& t, Vec3* position, Quat* rotation) const;
+  // The frame's parts, one adder per kind of drawable, each in scene order.
+  struct FrameMaterials;
+  void addCamera(render::Frame& f);
+  void addMeshes(render::Frame& f, FrameMaterials& materials);
+  void addLights(render::Frame& f);
+  void addLines(render::Frame& f, FrameMaterials& materials);
+  void addDecals(render::Frame& f);
 
   Scene& scene_;
   RenderHost& host_;

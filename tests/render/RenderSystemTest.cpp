@@ -194,17 +194,20 @@ TEST_F(RenderSystemTest, GuiButtonClicksAndTakesThePointerWithoutGlErrors) {
 }
 
 TEST_F(RenderSystemTest, AMeshRenderersOwnLookIsDrawnLikeTheSameMaterial) {
-  // Every look value, none at its default, once on a shared Material and once as the
-  // renderer's own.
+  // Every look value, none at its default, on a shared Material (drawn by two renderers)
+  // and as a renderer's own.
   const std::string look = R"("color": [10, 20, 30, 128], "roughness": 0.25, "metalness": 0.75, "uvScale": [2, 3],
       "emissionColor": [255, 0, 0, 255], "emissionIntensity": 3, "emission": true, "doubleSided": true, "unlit": true)";
   ASSERT_NO_FATAL_FAILURE(load(R"({ "objects": [
     { "name": "Look", "components": [ { "type": "Material", )" + look + R"( } ] },
     { "name": "Shared", "components": [ { "type": "MeshRenderer", "material": "Look" } ] },
-    { "name": "Own", "components": [ { "type": "MeshRenderer", )" + look + R"( } ] } ] })"));
+    { "name": "Own", "components": [ { "type": "MeshRenderer", )" + look + R"( } ] },
+    { "name": "AlsoShared", "components": [ { "type": "MeshRenderer", "material": "Look" } ] } ] })"));
   render().buildFrame();
   const render::Frame& f = render().lastFrame();
-  ASSERT_EQ(f.instances.size(), 2u);
+  ASSERT_EQ(f.instances.size(), 3u);
+  EXPECT_EQ(f.instances[2].materials[0], f.instances[0].materials[0]) << "a shared material is in the frame once";
+  EXPECT_NE(f.instances[1].materials[0], f.instances[0].materials[0]);
   const render::Material& shared = f.materials.at(f.instances[0].materials[0]);
   const render::Material& own = f.materials.at(f.instances[1].materials[0]);
   for (const render::Material* m : {&shared, &own}) {
@@ -218,6 +221,29 @@ TEST_F(RenderSystemTest, AMeshRenderersOwnLookIsDrawnLikeTheSameMaterial) {
     EXPECT_TRUE(m->doubleSided);
     EXPECT_TRUE(m->unlit);
   }
+}
+
+// Each kind of drawable reaches the frame where its object is, and none on an inactive
+// object does.
+TEST_F(RenderSystemTest, EveryKindOfDrawableIsInTheFrameWhileActive) {
+  const char* parts = R"({ "type": "MeshRenderer" }, { "type": "Light", "kind": "point" },
+      { "type": "LineRenderer", "positions": [[0, 0, 0], [0, 1, 0]], "material": "Look" }, { "type": "Decal" })";
+  ASSERT_NO_FATAL_FAILURE(load(std::string(R"({ "objects": [
+    { "name": "Look", "components": [ { "type": "Material", "color": [1, 2, 3, 255] } ] },
+    { "name": "Shown", "position": [3, 0, 4], "components": [ )") + parts + R"( ] },
+    { "name": "Hidden", "active": false, "components": [ )" + parts + R"( ] } ] })"));
+  render().buildFrame();
+  const render::Frame& f = render().lastFrame();
+  const glm::vec3 at(3, 0, 4);
+  ASSERT_EQ(f.instances.size(), 1u);
+  EXPECT_EQ(glm::vec3(f.instances[0].model[3]), at);
+  ASSERT_EQ(f.lights.size(), 1u);
+  EXPECT_EQ(f.lights[0].position, at);
+  ASSERT_EQ(f.polylines.size(), 1u);
+  ASSERT_GE(f.polylines[0].material, 0);
+  EXPECT_EQ(f.materials.at(f.polylines[0].material).baseColor, glm::vec4(1, 2, 3, 255) / 255.0f);
+  ASSERT_EQ(f.decals.size(), 1u);
+  EXPECT_EQ(f.decals[0].position, at);
 }
 
 TEST_F(RenderSystemTest, BadAssetNamesStopTheSceneNamingFileObjectAndField) {
