@@ -118,6 +118,31 @@ class Game:
             self.xdo("mouseup", 1)
         time.sleep(0.15)
 
+    def steer(self, path, aim, what, until, timeout=90):
+        """Like hold, but the finger follows `aim()`, the (dx, dy) HUD pixels off the
+        control's centre wanted now, until `until()` is true."""
+        x, y = self.where(path)
+        self.xdo("mousemove", "--window", self.win, x, y)
+        self.xdo("mousedown", 1)
+        end = time.time() + timeout
+        said = 0
+        try:
+            while not until():
+                if self.proc.poll() is not None:
+                    fail(f"the game stopped while waiting for {what} (status {self.proc.returncode})")
+                if time.time() > end:
+                    fail(f"timed out waiting for {what}; state: {self.now()}")
+                dx, dy = aim()
+                if time.time() > said + 2:
+                    said = time.time()
+                    print(f"window play: {what}: at {self.now()['time']:.1f} s the finger at ({dx:.0f}, {dy:.0f})",
+                          file=sys.stderr)
+                self.xdo("mousemove", "--window", self.win, x + round(dx * self.scale), y + round(dy * self.scale))
+                time.sleep(0.05)
+        finally:
+            self.xdo("mouseup", 1)
+        time.sleep(0.15)
+
     def tap(self, path, dx, dy):
         """A short press (dx, dy) HUD pixels off the control's centre, and a wait until the
         game has drawn a few frames since."""

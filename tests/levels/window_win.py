@@ -31,7 +31,7 @@ WATCHED = [
     "ZKTCompactCrane.displayRot.text", "ZKTCompactCrane.arrow_FloatCabin",
     "ZKTCompactHook.connectedIm.enabled", "ZKTCompactHook.onHook_Bool",
     "Carrier:ZKTCompactSupport.detalsSupport",
-    "Truck:position", "Truck:ZKTTruckController.connectedImGreen.enabled", "Trailer:ZKTTrailer.connected_Bool",
+    "Truck:position", "Truck:rotation", "Trailer/Crate:position", "Truck:ZKTTruckController.connectedImGreen.enabled", "Trailer:ZKTTrailer.connected_Bool",
     "Panels/WinPanel:active", "LevelCanvas/Levels/Level2:Button.interactable",
 ]
 
@@ -53,6 +53,21 @@ def signed(a):  # -180..180
 # Arrow pads and sticks, by what they move; offsets in HUD pixels at 800x400 (y down).
 ARROW = 22
 STICK = 75  # the drive sticks' radius
+
+
+GOAL = (8.0, 60.0)  # the goal marker (x, z); the crate must come within 4 m of it
+
+
+def tow_aim(g):
+    """The drive stick while towing: forward, steered gently onto the line x = GOAL.x some
+    metres ahead (a trailer coupled at an angle pulls the truck off a straight push)."""
+    x, _, z = (float(v) for v in g.value("Truck:position").strip("()").split(","))
+    yaw = g.number("Truck:rotation", 1)
+    err = signed(bearing((x, z), (GOAL[0], z + 20)) - yaw)
+    dx = max(-0.25, min(0.25, err / 40)) * STICK
+    if 0.5 < abs(err) and abs(dx) < 0.1 * STICK:  # past the stick's dead zone
+        dx = math.copysign(0.1 * STICK, err)
+    return dx, -0.5 * STICK
 
 
 def slew_to(g, target, within=1.0):
@@ -186,20 +201,25 @@ def play(g):
     # On under the trailer, half a metre past where the coupling first came in reach.
     g.hold(drive, 0, 0.55 * STICK, "the truck under the trailer", lambda: truck_z() <= reach_z - 0.45)
     g.hold("Truck/CanvasTruck/Brake", 0, 0, "the truck stopped", still(g, truck_z), timeout=10)
-    for _ in range(10):  # short nudges back while the coupling is still out of reach
+    for _ in range(10):  # short nudges while the coupling is still out of reach
         if in_reach():
             break
         start = g.now()["time"]
-        g.hold(drive, 0, 0.4 * STICK, "a nudge back", lambda: g.now()["time"] > start + 0.3, timeout=5)
+        # Back while short of the middle of the kingpin's plate (1.2 m long), else forward.
+        back = truck_z() > reach_z - 0.6
+        g.hold(drive, 0, (0.4 if back else -0.4) * STICK, "a nudge", lambda: g.now()["time"] > start + 0.3,
+               timeout=5)
         g.hold("Truck/CanvasTruck/Brake", 0, 0, "the truck stopped", still(g, truck_z), timeout=10)
     g.wait("the coupling in reach", in_reach, 5)
     g.snap("under-the-trailer")
     g.click("Truck/CanvasTruck/Couple")
     g.wait("the trailer coupled", lambda: g.value("Trailer:ZKTTrailer.connected_Bool") == "false")
     g.snap("coupled")
-    g.hold("Truck/CanvasTruck/Drive", 0, -0.65 * STICK, "the trailer in the goal",
-           lambda: g.number("Truck:position", 2) >= 56, timeout=60)
-    g.hold("Truck/CanvasTruck/Brake", 0, 0, "the win panel", lambda: g.true("Panels/WinPanel:active"), timeout=20)
+    g.steer("Truck/CanvasTruck/Drive", lambda: tow_aim(g), "the crate in the goal",
+            lambda: g.true("Panels/WinPanel:active") or g.number("Trailer/Crate:position", 2) > GOAL[1] + 4,
+            timeout=60)
+    if not g.true("Panels/WinPanel:active"):
+        g.hold("Truck/CanvasTruck/Brake", 0, 0, "the win panel", lambda: g.true("Panels/WinPanel:active"), timeout=20)
     time.sleep(1)
     g.snap("won")
     g.click("Panels/WinPanel/Box/Next")
