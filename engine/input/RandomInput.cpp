@@ -35,19 +35,22 @@ void RandomInput::apply(RawInput& raw) {
   if (left ? chance(0.3) : chance(0.04)) left = !left;
   raw.scroll = chance(0.01) ? static_cast<float>(uniform() * 6 - 3) : 0.0f;
 
-  // Touches: up to three fingers; each lands anywhere, drags (a stick, a pad) and lifts.
-  for (size_t i = 0; i < raw.fingers.size();) {
-    if (chance(0.04)) {
-      raw.fingers.erase(raw.fingers.begin() + static_cast<long>(i));
-      drift_.erase(drift_.begin() + static_cast<long>(i));
+  // Touches: up to three fingers of its own; each lands anywhere, drags (a stick, a pad)
+  // and lifts. Fingers put down by others (keys tapping on-screen buttons) are left alone.
+  for (size_t i = 0; i < touches_.size();) {
+    const int id = touches_[i].id;
+    auto f = std::find_if(raw.fingers.begin(), raw.fingers.end(), [id](const RawInput::Finger& x) { return x.id == id; });
+    if (f == raw.fingers.end() || chance(0.04)) {
+      if (f != raw.fingers.end()) raw.fingers.erase(f);
+      touches_.erase(touches_.begin() + static_cast<long>(i));
       continue;
     }
-    raw.fingers[i].position = glm::clamp(raw.fingers[i].position + drift_[i], Vec2(0), raw.screenSize);
+    f->position = glm::clamp(f->position + touches_[i].drift, Vec2(0), raw.screenSize);
     ++i;
   }
-  if (raw.fingers.size() < 3 && chance(0.05)) {
-    raw.fingers.push_back({nextFinger_++, anywhere(raw)});
-    drift_.push_back(Vec2(static_cast<float>(uniform() * 12 - 6), static_cast<float>(uniform() * 12 - 6)));
+  if (touches_.size() < 3 && chance(0.05)) {
+    raw.fingers.push_back({nextFinger_, anywhere(raw)});
+    touches_.push_back({nextFinger_++, Vec2(static_cast<float>(uniform() * 12 - 6), static_cast<float>(uniform() * 12 - 6))});
   }
 
   // Gamepad: sticks and triggers wander over their range; buttons toggle now and then.

@@ -26,7 +26,11 @@ class RandomInput {
 
   uint64_t state_;
   int nextFinger_ = 0;
-  std::vector<Vec2> drift_;     // per finger: pixels a frame it is dragged
+  struct OwnTouch {
+    int id;
+    Vec2 drift;  // pixels a frame it is dragged
+  };
+  std::vector<OwnTouch> touches_;  // its own fingers down now
 };
 
 }  // namespace halvaro

@@ -1,6 +1,7 @@
 #include "SceneTestContext.h"
 
 #include "engine/input/ControlBindings.h"
+#include "engine/input/RandomInput.h"
 
 namespace halvaro::test {
 
@@ -176,6 +177,26 @@ TEST(Input, PointerAxisScalesComeFromTheInputSettingsAndBadOnesAreRefused) {
     EXPECT_FLOAT_EQ(in.axis("Mouse X"), 2);
     EXPECT_FLOAT_EQ(in.axis("Mouse Y"), -0.4f);
     EXPECT_FLOAT_EQ(in.axis("Mouse ScrollWheel"), 6);
+  }
+}
+
+// The soak's random player moves and lifts only the fingers it put down: a key tapping an
+// on-screen button holds a finger of its own in the same list, down one frame, up the next.
+TEST(Input, RandomInputLeavesOtherFingersAlone) {
+  RawInput raw;
+  raw.screenSize = Vec2(800, 400);
+  RandomInput random(7);
+  const RawInput::Finger key{200001, Vec2(400, 200)};
+  for (int frame = 0; frame < 2000; ++frame) {
+    if (frame % 2 == 0) raw.fingers.insert(raw.fingers.begin(), key);
+    random.apply(raw);
+    auto it = std::find_if(raw.fingers.begin(), raw.fingers.end(), [](auto& f) { return f.id == 200001; });
+    if (frame % 2 == 0) {
+      ASSERT_NE(it, raw.fingers.end()) << "frame " << frame;
+      ASSERT_EQ(it->position, key.position) << "frame " << frame;
+    }
+    if (it != raw.fingers.end()) raw.fingers.erase(it);
+    ASSERT_LE(raw.fingers.size(), 3u);
   }
 }
 

@@ -4,10 +4,12 @@
 #include <fstream>
 #include <limits>
 
+#include "app/HeadlessGame.h"
 #include "missions/LevelRecordStore.h"
 #include "missions/LevelScore.h"
 #include "missions/LevelTimer.h"
 #include "missions/LevelsManagment.h"
+#include "tests/GameFiles.h"
 #include "tests/scene/GameTestContext.h"
 
 namespace halvaro::test {
@@ -54,6 +56,28 @@ TEST(LevelTimer, WaitsForTheCardStopsInPauseAndAtTheEnd) {
   EXPECT_NEAR(atLoss, 3.0, 0.1);
   game.simulate(1.0);
   EXPECT_EQ(timer->elapsed, atLoss) << "the clock stops for good at the loss";
+}
+
+// A desktop or gamepad player starts the level from the card without the mouse: the key
+// taps the card's Start button through the HUD, as a finger would.
+TEST(LevelTimer, ReturnOrThePadsAStartsTheLevelFromTheCard) {
+  for (bool pad : {false, true}) {
+    SCOPED_TRACE(pad ? "gamepad A" : "Return");
+    HeadlessGame game;
+    std::string err;
+    ASSERT_TRUE(game.start(headlessOptions(), &err, gameFolders().data + "/bindings.json")) << err;
+    ASSERT_TRUE(game.engine->loadScene("Level1", &err)) << err;
+    game.step();
+    RawInput& raw = game.engine->input().raw();
+    raw.gamepad.connected = pad;
+    bool& down = pad ? raw.gamepad.buttons[static_cast<int>(GamepadButton::A)] : raw.keys[keyFromName("Return")->code];
+    down = true;
+    game.step(2);
+    down = false;
+    game.simulate(1.0);
+    EXPECT_FALSE(game.scene().find("ObjectiveCard")->activeSelf());
+    EXPECT_NEAR(game.scene().findComponent<LevelTimer>()->elapsed, 1.0, 0.1) << "the clock runs";
+  }
 }
 
 TEST(LevelScore, StarsAgainstTheParTimesAndTheBestTimeKept) {
