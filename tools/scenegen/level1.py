@@ -90,7 +90,7 @@ def yard(meta_center, meta_size):
     return objs
 
 
-HINT_SECONDS = 15  # the bottom-edge hints go then: the outrigger and crane panels reach under them
+HINT_SECONDS = 15  # readable seconds (the objective card down): the outrigger and crane panels reach under them
 
 
 def hint_strip(text, touch):

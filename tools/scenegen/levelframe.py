@@ -136,6 +136,10 @@ def frame(scene, number):
     by_name = {o["name"]: o for o in objs}
     hud, win = by_name["Hud"], child(by_name["Panels"], "WinPanel")
     hud["children"].append(clock())
+    for hint in hud["children"]:  # the hints' reading time waits for the card to go
+        for c in hint.get("components", []):
+            if c["type"] == "ShowOnDevice":
+                c["waitWhile"] = CARD
     box = child(win, "Box")
     box["components"][0]["size"] = [500, 300]  # room for the three buttons of its bottom row
     for c in box["children"]:
