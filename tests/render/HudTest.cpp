@@ -53,6 +53,31 @@ TEST_F(HudTest, TextIsDrawnInsideItsRectangleAndReadableOnPhoneAndDesktopScreens
   }
 }
 
+// Atlases are cut to the rows their glyphs use: every glyph of every size, regular and
+// bold, must still lie inside its texture, and no two glyphs may share texels.
+TEST_F(HudTest, EveryGlyphLiesInsideItsAtlasAtSmallAndLargeSizes) {
+  const std::string all = "AaQqgjy_|@W%\xc3\x91\xc3\xb1\xc3\x89\xc2\xbf\xc2\xa1\xe2\x80\xa6\xe2\x86\x90\xe2\x96\xb2\xe2\x97\x8f\xe2\x98\x85";
+  FontLibrary& fonts = renderer().fonts();
+  for (float size : {6.0f, 13.0f, 29.0f, 42.0f, 120.0f, 200.0f})
+    for (bool bold : {false, true}) {
+      SCOPED_TRACE(std::to_string(size) + (bold ? " bold" : " regular"));
+      std::vector<GlyphQuad> quads;
+      fonts.layoutLine(all, size, bold, {0, 0}, &quads);
+      ASSERT_EQ(quads.size(), 22u);
+      for (size_t i = 0; i < quads.size(); ++i) {
+        const GlyphQuad& q = quads[i];
+        EXPECT_TRUE(q.uvMin.x >= 0 && q.uvMin.y >= 0 && q.uvMax.x <= 1 && q.uvMax.y <= 1) << "glyph " << i;
+        EXPECT_TRUE(q.uvMax.x > q.uvMin.x && q.uvMax.y > q.uvMin.y) << "glyph " << i;
+        for (size_t j = 0; j < i; ++j) {
+          const GlyphQuad& o = quads[j];
+          const bool apart = q.uvMax.x <= o.uvMin.x || o.uvMax.x <= q.uvMin.x || q.uvMax.y <= o.uvMin.y ||
+                             o.uvMax.y <= q.uvMin.y;
+          EXPECT_TRUE(apart) << "glyphs " << j << " and " << i << " overlap in the atlas";
+        }
+      }
+    }
+}
+
 TEST_F(HudTest, RotatedImageCoversTheRotatedRectangle) {
   struct Case {
     float rotation;

@@ -91,10 +91,17 @@ FontLibrary::Baked& FontLibrary::baked(float pixelSize, bool bold) {
   b->descent = desc * scale;
   b->lineGap = gap * scale;
 
-  int glyphs = 0;
-  for (const Range& r : kRanges) glyphs += r.count;
+  // The atlas: the smallest square of a power of two that the glyph boxes (with their
+  // padding) fill to at most 85%, doubled until they pack; then cut to the rows in use.
+  long area = 0;
+  for (const Range& r : kRanges)
+    for (int c = r.first; c < r.first + r.count; ++c) {
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      stbtt_GetCodepointBitmapBox(&face.info, c, scale, scale, &x0, &y0, &x1, &y1);
+      area += static_cast<long>(x1 - x0 + 1) * (y1 - y0 + 1);
+    }
   int side = 64;
-  while (side * side < glyphs * px * px * 0.9f) side *= 2;
+  while (side * side * 0.85 < area) side *= 2;
   std::vector<unsigned char> coverage;
   for (;; side *= 2) {
     coverage.assign(static_cast<size_t>(side) * side, 0);
@@ -109,14 +116,19 @@ FontLibrary::Baked& FontLibrary::baked(float pixelSize, bool bold) {
     stbtt_PackEnd(&pc);
     if (ok || side >= 4096) break;
   }
-  ImageData img{side, side, std::vector<uint8_t>(static_cast<size_t>(side) * side * 4, 255)};
-  for (size_t i = 0; i < coverage.size(); ++i) img.rgba[i * 4 + 3] = coverage[i];
+  int rowsUsed = 1;
+  for (const auto& chars : b->chars)
+    for (const stbtt_packedchar& c : chars) rowsUsed = std::max(rowsUsed, c.y1 + 1);
+  int height = 1;
+  while (height < rowsUsed && height < side) height *= 2;
+  ImageData img{side, height, std::vector<uint8_t>(static_cast<size_t>(side) * height * 4, 255)};
+  for (size_t i = 0; i < img.rgba.size() / 4; ++i) img.rgba[i * 4 + 3] = coverage[i];
   // Coverage, not colour: its mipmaps average plainly. They stay unused (glyphs are
   // drawn 1:1) but keep the HUD's textures alike for the rasteriser's compiled shaders.
   TextureOptions options;
   options.srgb = false;
   b->texture = textures_.create(img, options);
-  b->atlas = {side, side};
+  b->atlas = {side, height};
   Baked& ref = *b;
   sizes.emplace(px, std::move(b));
   return ref;
