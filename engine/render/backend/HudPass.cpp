@@ -23,7 +23,7 @@ void main() {
 }
 )";
 const char* kFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_tex;
