@@ -23,15 +23,31 @@ bool UiInputRouter::held(const Button* button) const {
   return false;
 }
 
+bool UiInputRouter::Aimed::holds(uint64_t layoutNow, Vec2 screenNow, const std::vector<const Object*>& asked) const {
+  if (layoutNow != layout || screenNow != screen || asked != buttons) return false;
+  for (const auto& [button, value] : interactable)
+    if (button->interactable != value) return false;
+  return true;
+}
+
 void UiInputRouter::aim(Scene& scene, Vec2 screen, const std::vector<const Object*>& buttons,
                         std::vector<ButtonAim>* aims) const {
   const std::vector<UiItem>& items = layoutNow(scene, screen);
-  aims->resize(buttons.size());
-  for (size_t i = 0; i < buttons.size(); ++i) {
-    ButtonAim& a = (*aims)[i];
-    a.whyNot.clear();
-    a.pressable = aimIn(items, screen, *buttons[i], &a.at, &a.whyNot);
+  if (!aimed_.holds(layouts_.changes(), screen, buttons)) {
+    aimed_.layout = layouts_.changes();
+    aimed_.screen = screen;
+    aimed_.buttons = buttons;
+    aimed_.interactable.clear();
+    for (const UiItem& i : items)
+      if (i.button) aimed_.interactable.push_back({i.button, i.button->interactable});
+    aimed_.aims.resize(buttons.size());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      ButtonAim& a = aimed_.aims[i];
+      a.whyNot.clear();
+      a.pressable = aimIn(items, screen, *buttons[i], &a.at, &a.whyNot);
+    }
   }
+  *aims = aimed_.aims;
 }
 
 bool UiInputRouter::aimIn(const std::vector<UiItem>& items, Vec2 screen, const Object& button, Vec2* at,

@@ -5,9 +5,11 @@
 // over a GUI widget, mark the input as taken so that the camera rigs leave them be.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/UiLayoutCache.h"
@@ -58,6 +60,17 @@ class UiInputRouter {
   void applyControls(Scene& scene);
 
   mutable UiLayoutCache layouts_;
+  // The last aim's answers, kept while the layout, the buttons asked about and every
+  // laid-out button's interactable flag stay as they were.
+  struct Aimed {
+    uint64_t layout = UINT64_MAX;
+    Vec2 screen{-1, -1};
+    std::vector<const Object*> buttons;
+    std::vector<std::pair<const Button*, bool>> interactable;
+    std::vector<ButtonAim> aims;
+    bool holds(uint64_t layout, Vec2 screen, const std::vector<const Object*>& buttons) const;
+  };
+  mutable Aimed aimed_;
   mutable std::vector<UiItem> layout_;
   // Set when the last routing skipped the layout: what layout() lays out on demand.
   mutable Scene* unlaidScene_ = nullptr;

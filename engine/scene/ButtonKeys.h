@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -15,6 +16,7 @@ namespace halvaro {
 
 class Engine;
 class Object;
+class Scene;
 struct ButtonBinding;
 
 class ButtonKeys {
@@ -26,6 +28,8 @@ class ButtonKeys {
   // Right before the input capture: this frame's presses put their fingers down, and the
   // virtual controls learn which bound buttons are shown (for the key-clash check).
   void press(Engine& engine);
+  // The engine's scene was replaced: what was found in the old one is let go.
+  void forgetScene() { scene_ = nullptr; }
 
  private:
   struct Bound {
@@ -33,12 +37,17 @@ class ButtonKeys {
     const std::string* path;
     int finger;
   };
+  void findBound(Engine& engine);
+
   std::vector<int> down_;  // finger ids put down in the last frame
-  // This frame's bound buttons found in the scene, and where to press them (kept from
-  // frame to frame only to save allocations).
+  // The bound buttons found in the scene, kept while its structure stays, and where to
+  // press them this frame.
+  const Scene* scene_ = nullptr;
+  uint64_t structure_ = 0;
   std::vector<Bound> bound_;
   std::vector<const Object*> buttons_;
   std::vector<ButtonAim> aims_;
+  std::vector<bool> shown_;  // which of them the scene's controls were last told are shown
   std::array<bool, static_cast<int>(GamepadButton::Count)> padBefore_{};
 };
 

@@ -69,6 +69,7 @@ bool Engine::loadSceneText(const std::string& name, const std::string& text, std
   if (!loader.load(*fresh, text, name, error)) return false;
   scene_.reset();
   scene_ = std::move(fresh);
+  buttonKeys_.forgetScene();
   accumulator_ = 0;
   for (auto& s : scene_->systems()) s->onSceneLoaded();
   sceneFiles_ = loader.prefabsRead();

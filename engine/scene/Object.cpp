@@ -13,6 +13,11 @@ Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move
 
 Object::~Object() { life_->alive = false; }
 
+void Object::setName(std::string name) {
+  name_ = std::move(name);
+  scene_->structureChanged();
+}
+
 void Object::setLayer(int layer) {
   HALVARO_CHECK(layer >= 0 && layer < 32, "layers are 0..31");
   layer_ = layer;

@@ -25,7 +25,7 @@ class Object {
 
   Scene& scene() const { return *scene_; }
   const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  void setName(std::string name);  // a change of the scene's structure: paths find by name
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag) { tag_ = std::move(tag); }
   int layer() const { return layer_; }  // 0..31
