@@ -1,5 +1,8 @@
 #include "SceneFixture.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/ui/TouchControls.h"
 #include "engine/ui/Ui.h"
 
@@ -161,6 +164,41 @@ TEST_F(UiInputRouterTest, AScriptAimsAtAButtonOnlyWhereAFingerCouldPressAndThePl
   ASSERT_TRUE(engine().aimAtButton(*scene().find("Hud/Labelled"), &at, &why));
   EXPECT_NEAR(at.x, 100, 1);
   EXPECT_NEAR(at.y, 400 - 60, 1) << "from the bottom-left, as touches are";
+}
+
+TEST_F(UiInputRouterTest, AnAimFollowsWhatChangedSinceTheLastOne) {
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+    const char* button;
+    const char* why;  // "" when it can be pressed after the change
+  } cases[] = {
+      {"the blocker switched off", [](Scene& s) { s.find("Hud/Blocker")->setActive(false); }, "Hud/Covered", ""},
+      {"the blocker moved away",
+       [](Scene& s) { s.find("Hud/Blocker")->getComponent<RectTransform>()->anchoredPosition = {420, -300}; },
+       "Hud/Covered", ""},
+      {"the button greyed out", [](Scene& s) { s.find("Hud/Labelled")->getComponent<Button>()->interactable = false; },
+       "Hud/Labelled", "is greyed out (not interactable)"},
+      {"the hidden button shown", [](Scene& s) { s.find("Hud/Hidden")->setActive(true); }, "Hud/Hidden", ""},
+      {"the clock's text switched off", [](Scene& s) { s.find("Hud/Clock")->getComponent<Text>()->setEnabled(false); },
+       "Hud/Underneath", ""},
+      {"the blocker renamed", [](Scene& s) { s.find("Hud/Blocker")->setName("Shade"); }, "Hud/Covered",
+       "is covered by \"Hud/Shade\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(load(kLabels));
+    frame();
+    const std::vector<const Object*> buttons = {scene().find("Hud/Labelled"), scene().find("Hud/Covered"),
+                                                scene().find("Hud/Hidden"), scene().find("Hud/Underneath")};
+    std::vector<ButtonAim> aims;
+    engine().aimAtButtons(buttons, &aims);
+    c.change(scene());
+    engine().aimAtButtons(buttons, &aims);
+    const auto at = std::find(buttons.begin(), buttons.end(), scene().find(c.button)) - buttons.begin();
+    EXPECT_EQ(aims[at].pressable, *c.why == 0);
+    EXPECT_EQ(aims[at].whyNot, c.why);
+  }
 }
 
 TEST_F(UiInputRouterTest, StickDraggedGivesAxisValuesAndDirections) {

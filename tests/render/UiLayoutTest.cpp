@@ -87,6 +87,7 @@ TEST_F(UiLayoutTest, FollowsEveryKindOfChange) {
     std::function<void(Scene&)> apply;
     std::vector<std::string> shown;
     Vec2 screen{800, 400};
+    std::function<void(Scene&)> then = nullptr;  // a second change, once the first is laid out
   };
   const Change changes[] = {
       {"as loaded", [](Scene&) {}, all},
@@ -102,6 +103,20 @@ TEST_F(UiLayoutTest, FollowsEveryKindOfChange) {
        },
        all},
       {"the panel turned", [](Scene& s) { s.find("Hud/Panel")->setLocalEulerAngles({0, 0, -50}); }, all},
+      {"the knob turned", [](Scene& s) { s.find("Hud/Panel/Knob")->setLocalEulerAngles({0, 0, 15}); }, all},
+      {"the label moved, then the knob turned",
+       [](Scene& s) { s.find("Hud/Panel/Group/Label")->getComponent<RectTransform>()->anchoredPosition = {9, -2}; }, all,
+       {800, 400}, [](Scene& s) { s.find("Hud/Panel/Knob")->setLocalEulerAngles({0, 0, 70}); }},
+      {"the knob resized, then the panel turned with it",
+       [](Scene& s) { s.find("Hud/Panel/Knob")->getComponent<RectTransform>()->size = {60, 20}; }, all, {800, 400},
+       [](Scene& s) {
+         s.find("Hud/Panel")->setLocalEulerAngles({0, 0, 5});
+         s.find("Hud/Panel/Knob")->getComponent<RectTransform>()->pivot = {0, 0};
+       }},
+      {"the label's text switched off, then the knob moved",
+       [](Scene& s) { s.find("Hud/Panel/Group/Label")->getComponent<Text>()->setEnabled(false); },
+       {"Hud/Panel", "Hud/Panel/Knob", "Hud/Panel/Inner/Dot"}, {800, 400},
+       [](Scene& s) { s.find("Hud/Panel/Knob")->getComponent<RectTransform>()->anchor = {0.5f, 0.5f}; }},
       {"the label's text changed", [](Scene& s) { s.find("Hud/Panel/Group/Label")->getComponent<Text>()->text = "Unload"; },
        all},
       {"the label's group moved under the knob",
@@ -139,6 +154,10 @@ TEST_F(UiLayoutTest, FollowsEveryKindOfChange) {
     UiLayoutCache kept;
     kept.layout(scene(), {800, 400});
     c.apply(scene());
+    expectLaidOutAsTheirOwnRectangles(c.screen, c.shown);
+    expectKeptLayoutFresh(kept, c.screen);
+    if (!c.then) continue;
+    c.then(scene());
     expectLaidOutAsTheirOwnRectangles(c.screen, c.shown);
     expectKeptLayoutFresh(kept, c.screen);
   }
