@@ -40,6 +40,7 @@ bool ControlBindings::loadFile(const std::string& path, std::string* error) {
 }
 
 bool ControlBindings::loadText(const std::string& text, const std::string& file, std::string* error) {
+  ++loads_;  // even a refused table may have added some entries
   Json root;
   if (!InputFile::parseJson(text, file, &root, error, 8)) return false;
   if (!root.is_object()) return *error = file + ": not a JSON object", false;

@@ -3,6 +3,7 @@
 // can play everything the touch controls offer.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -41,6 +42,8 @@ class ControlBindings {
   // "Mouse Y") or per wheel step ("Mouse ScrollWheel"); 0.1 where the file is silent.
   float pointerScale(const std::string& name) const;
   static constexpr float kDefaultPointerScale = 0.1f;
+  // Counts the tables read into it: a binding looked up before stays valid until it moves.
+  uint64_t loads() const { return loads_; }
 
  private:
   bool readPointerScales(const nlohmann::json& j, const std::string& file, std::string* error);
@@ -48,6 +51,7 @@ class ControlBindings {
   std::map<std::string, AxisBinding> axes_;
   std::map<std::string, ButtonBinding> buttons_;
   std::map<std::string, ButtonBinding> uiButtons_;
+  uint64_t loads_ = 0;
 };
 
 }  // namespace halvaro

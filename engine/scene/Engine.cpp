@@ -95,7 +95,8 @@ void Engine::runFrame(float realDt) {
   input_.capture(realDt);
   scene.beginFrame(dt);
   if (uiHandler_) uiHandler_(*this);
-  scene.controls().capture(input_, &bindings_);
+  // The sum of two counts that only grow moves whenever either does.
+  scene.controls().capture(input_, &bindings_, scene.structureChanges() + scene.switchChanges());
 
   // 2. Scripted presses of this frame.
   for (auto& action : std::exchange(posted_, {})) action.run();

@@ -109,6 +109,7 @@ std::set<std::string> VirtualControls::scriptButtons() const {
 void VirtualControls::defineAxis(const std::string& name, AxisOrientation orientation, TouchControl* owner) {
   Axis& a = axes_[name];
   ++visibilityChanges_;
+  defined_ = true;
   a.orientation = orientation;
   if (owner) a.owners.push_back(Ref<TouchControl>(owner));
 }
@@ -116,6 +117,7 @@ void VirtualControls::defineAxis(const std::string& name, AxisOrientation orient
 void VirtualControls::defineButton(const std::string& name, TouchControl* owner) {
   Button& b = buttons_[name];
   ++visibilityChanges_;
+  defined_ = true;
   if (owner) b.owners.push_back(Ref<TouchControl>(owner));
 }
 
@@ -147,36 +149,56 @@ void VirtualControls::checkClashes(const std::vector<std::string>& live, const C
   }
 }
 
-void VirtualControls::capture(const Input& input, const ControlBindings* bindings) {
-  // Which names are shown this frame, axes then buttons; the list of names is made
-  // again only when that changes.
-  shownNow_.clear();
-  bool same = true;
-  size_t n = 0;
-  auto note = [&](const std::string& name, bool shown) {
-    shownNow_.push_back(shown);
-    if (shown) same = same && n < lastLive_.size() && lastLive_[n++] == name;
-  };
-  for (auto& [name, a] : axes_) note(name, a.visible && anyShown(a.owners));
-  for (auto& [name, b] : buttons_) note(name, b.visible && anyShown(b.owners));
-  for (const std::string& path : shownUiButtons_) same = same && n < lastLive_.size() && lastLive_[n++] == path;
-  if (!same || n != lastLive_.size()) {
-    std::vector<std::string> shownNames;
-    size_t i = 0;
-    for (auto& [name, a] : axes_)
-      if (shownNow_[i++]) shownNames.push_back(name);
-    for (auto& [name, b] : buttons_)
-      if (shownNow_[i++]) shownNames.push_back(name);
-    shownNames.insert(shownNames.end(), shownUiButtons_.begin(), shownUiButtons_.end());
-    if (bindings) checkClashes(shownNames, *bindings);  // when what is shown changes
-    lastLive_ = std::move(shownNames);
+void VirtualControls::lookUp(const ControlBindings* bindings) {
+  if (!defined_ && bindings == lookedUpIn_ && (!bindings || bindings->loads() == lookedUpLoads_)) return;
+  for (auto& [name, a] : axes_) a.binding = bindings ? bindings->axis(name) : nullptr;
+  for (auto& [name, b] : buttons_) b.binding = bindings ? bindings->button(name) : nullptr;
+  lookedUpIn_ = bindings;
+  lookedUpLoads_ = bindings ? bindings->loads() : 0;
+  defined_ = false;
+}
+
+void VirtualControls::capture(const Input& input, const ControlBindings* bindings, uint64_t sceneChanges) {
+  lookUp(bindings);
+  // Which names are shown this frame, axes then buttons, worked out again when anything
+  // it depends on may have changed; the list of names is made again only when that changes.
+  const bool reshow =
+      sceneChanges == kUnknownChanges || sceneChanges != shownAt_ || visibilityChanges_ != shownVisibility_;
+  if (reshow) {
+    shownNow_.clear();
+    for (auto& [name, a] : axes_) shownNow_.push_back(a.visible && anyShown(a.owners));
+    for (auto& [name, b] : buttons_) shownNow_.push_back(b.visible && anyShown(b.owners));
+    shownAt_ = sceneChanges;
+    shownVisibility_ = visibilityChanges_;
+  }
+  if (reshow || uiButtonsChanged_) {
+    uiButtonsChanged_ = false;
+    bool same = true;
+    size_t n = 0, i = 0;
+    auto note = [&](const std::string& name) {
+      if (shownNow_[i++]) same = same && n < lastLive_.size() && lastLive_[n++] == name;
+    };
+    for (auto& [name, a] : axes_) note(name);
+    for (auto& [name, b] : buttons_) note(name);
+    for (const std::string& path : shownUiButtons_) same = same && n < lastLive_.size() && lastLive_[n++] == path;
+    if (!same || n != lastLive_.size()) {
+      std::vector<std::string> shownNames;
+      size_t k = 0;
+      for (auto& [name, a] : axes_)
+        if (shownNow_[k++]) shownNames.push_back(name);
+      for (auto& [name, b] : buttons_)
+        if (shownNow_[k++]) shownNames.push_back(name);
+      shownNames.insert(shownNames.end(), shownUiButtons_.begin(), shownUiButtons_.end());
+      if (bindings) checkClashes(shownNames, *bindings);  // when what is shown changes
+      lastLive_ = std::move(shownNames);
+    }
   }
   size_t shownAt = 0;
   for (auto& [name, a] : axes_) {
     float v = a.touch;
     bool live = shownNow_[shownAt++];
     if (!live) v = a.touch = 0;  // a hidden stick springs back
-    if (const AxisBinding* b = bindings ? bindings->axis(name) : nullptr; b && live) {
+    if (const AxisBinding* b = a.binding; b && live) {
       for (Key k : b->positive) v += input.key(k) ? 1.0f : 0.0f;
       for (Key k : b->negative) v -= input.key(k) ? 1.0f : 0.0f;
       const GamepadState& pad = input.gamepad();
@@ -196,7 +218,7 @@ void VirtualControls::capture(const Input& input, const ControlBindings* binding
     bool live = shownNow_[shownAt++];
     if (!live) b.touch = false;
     bool down = b.touch || b.script;
-    if (const ButtonBinding* bb = bindings ? bindings->button(name) : nullptr; bb && live) {
+    if (const ButtonBinding* bb = b.binding; bb && live) {
       for (Key k : bb->keys) down = down || input.key(k);
       if (input.gamepad().connected)
         for (GamepadButton g : bb->gamepadButtons) down = down || input.gamepad().buttons[static_cast<int>(g)];

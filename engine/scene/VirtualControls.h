@@ -18,6 +18,8 @@ namespace halvaro {
 class Input;
 class ControlBindings;
 class TouchControl;
+struct AxisBinding;
+struct ButtonBinding;
 
 enum class AxisOrientation { Horizontal, Vertical };
 
@@ -60,9 +62,16 @@ class VirtualControls {
   void defineButton(const std::string& name, TouchControl* owner);
   // The on-screen buttons with keys of their own (ButtonKeys) pressable this frame, by object
   // path: their keys join the clash check.
-  void setShownUiButtons(std::vector<std::string> paths) { shownUiButtons_ = std::move(paths); }
+  void setShownUiButtons(std::vector<std::string> paths) {
+    shownUiButtons_ = std::move(paths);
+    uiButtonsChanged_ = true;
+  }
   // Combines touch, script, keyboard and gamepad into this frame's values and edges.
-  void capture(const Input& input, const ControlBindings* bindings);
+  // `sceneChanges`: a count that moves whenever an object's activity, a component's
+  // enabled flag or the scene's structure changes; which controls are shown is worked
+  // out again only when it moved (kUnknownChanges: every time).
+  static constexpr uint64_t kUnknownChanges = UINT64_MAX;
+  void capture(const Input& input, const ControlBindings* bindings, uint64_t sceneChanges = kUnknownChanges);
   std::vector<std::string> axisNames() const;
   std::vector<std::string> buttonNames() const;
 
@@ -73,12 +82,16 @@ class VirtualControls {
     bool scripted = false;
     bool visible = true;
     std::vector<Ref<TouchControl>> owners;
+    const AxisBinding* binding = nullptr;  // its keys and gamepad inputs (see lookUp)
   };
   struct Button {
     bool now = false, before = false, touch = false, script = false;
     bool visible = true;
     std::vector<Ref<TouchControl>> owners;
+    const ButtonBinding* binding = nullptr;
   };
+  // Finds each control's binding again when the bindings or the controls changed.
+  void lookUp(const ControlBindings* bindings);
   bool direction(std::string_view name, AxisOrientation o, int sign);
   // Controls shown together must not share a key or gamepad input: logs each clash once.
   void checkClashes(const std::vector<std::string>& live, const ControlBindings& bindings);
@@ -91,6 +104,12 @@ class VirtualControls {
   std::vector<std::string> shownUiButtons_;
   std::vector<std::string> lastLive_;  // the names shown in the last capture
   std::vector<bool> shownNow_;         // per axis then button: shown in this capture
+  // What shownNow_ and the bindings were worked out at.
+  uint64_t shownAt_ = kUnknownChanges, shownVisibility_ = 0;
+  bool uiButtonsChanged_ = true;
+  const ControlBindings* lookedUpIn_ = nullptr;
+  uint64_t lookedUpLoads_ = 0;
+  bool defined_ = true;  // a control defined since the last look-up
   std::set<std::string> clashes_;      // reported once each
   uint64_t visibilityChanges_ = 0;
 };
