@@ -2,6 +2,7 @@
 // collider's (internal to the component layer).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/PhysicsValues.h"
@@ -24,6 +25,7 @@ struct PhysicsBodyEntry {
 
   // What the backend was last given, to send only changes.
   physics::Pose pose;
+  uint64_t poseStamp = 0;  // its object's pose stamp when `pose` last matched it (0: never)
   float mass = 0, drag = -1, angularDrag = -1;
   bool useGravity = true, kinematic = false;
   AxisFlags freezePosition, freezeRotation;

@@ -101,6 +101,12 @@ class PhysicsWorld : public SceneSystem {
   std::vector<HingeJoint*> hingeJoints_;
   std::vector<WheelCollider*> wheels_;
   std::vector<std::unique_ptr<PhysicsBodyEntry>> entries_;
+  // The bodies writeBack moves, with their depth in the hierarchy (kept to save allocations).
+  struct Moving {
+    int depth, order;
+    PhysicsBodyEntry* entry;
+  };
+  std::vector<Moving> moving_;
   bool structureChanged_ = true;
   // The scene's counts of structure and switch changes when the structure was last
   // synced: while they and structureChanged_ hold, the sync would change nothing.

@@ -150,6 +150,7 @@ void PhysicsWorld::build(PhysicsBodyEntry& e) {
     c->given_ = s;
     c->givenSize_ = c->sizeKey();
     c->givenScale_ = scale;
+    c->placedAt_ = 0;
     e.shapes.push_back(c);
     shapes.push_back(std::move(s));
   }
@@ -189,6 +190,7 @@ void PhysicsWorld::build(PhysicsBodyEntry& e) {
   }
   e.id = world_->createBody(d);
   e.pose = d.pose;
+  e.poseStamp = 0;
 }
 
 void PhysicsWorld::syncBodies() {
@@ -216,14 +218,22 @@ void PhysicsWorld::syncBodies() {
     }
     // A kinematic body goes where its object is; a dynamic or static one jumps there
     // when something other than physics moved the object.
-    const physics::Pose now = worldPose(*e.object);
-    if (!near(now, e.pose)) {
-      w.setPose(e.id, now);
-      e.pose = now;
+    const uint64_t frameAt = e.object->poseStamp();
+    if (frameAt != e.poseStamp) {
+      const physics::Pose now = worldPose(*e.object);
+      if (!near(now, e.pose)) {
+        w.setPose(e.id, now);
+        e.pose = now;
+      }
+      e.poseStamp = frameAt;
     }
     // Colliders that moved within the body, grew, or changed layer.
     for (Collider* c : e.shapes) {
-      const Vec3 scale = lossyScale(c->object());
+      // On the body's own object it moves with the body (its stamp is the body's); below
+      // it, the body's own moves stale the stamp, so it is worked out every step.
+      const bool own = &c->object() == e.object;
+      const bool placed = own && frameAt == c->placedAt_ && c->center == c->placedCenter_;
+      const Vec3 scale = placed ? c->givenScale_ : lossyScale(c->object());
       if (c->sizeKey() != c->givenSize_ || scale != c->givenScale_ || c->isTrigger != c->given_.isTrigger) {
         e.dirty = true;
         continue;
@@ -232,27 +242,30 @@ void PhysicsWorld::syncBodies() {
         c->given_.layer = c->object().layer();
         w.setShapeLayer(e.id, c->shapeIndex_, c->given_.layer);
       }
+      if (placed) continue;
       const physics::Pose rel = relativePose(*e.object, c->object());
       const physics::Pose local{rel.position + rel.rotation * (c->center * scale), rel.rotation};
       if (!near(local, c->given_.localPose)) {
         c->given_.localPose = local;
         w.setShapePose(e.id, c->shapeIndex_, local);
       }
+      if (own) c->placedAt_ = frameAt, c->placedCenter_ = c->center;
     }
     if (e.dirty) build(e);
   }
 }
 
 void PhysicsWorld::writeBack() {
-  std::vector<PhysicsBodyEntry*> moving;
+  moving_.clear();
   for (auto& e : entries_)
-    if (e->body && !e->id.isNull() && !e->kinematic && !world_->isSleeping(e->id)) moving.push_back(e.get());
+    if (e->body && !e->id.isNull() && !e->kinematic && !world_->isSleeping(e->id))
+      moving_.push_back({depthOf(*e->object), e->order, e.get()});
   // Parents first, so that a child's world pose is not moved again by its parent's.
-  std::sort(moving.begin(), moving.end(), [](const PhysicsBodyEntry* a, const PhysicsBodyEntry* b) {
-    const int da = depthOf(*a->object), db = depthOf(*b->object);
-    return da != db ? da < db : a->order < b->order;
+  std::sort(moving_.begin(), moving_.end(), [](const Moving& a, const Moving& b) {
+    return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
   });
-  for (PhysicsBodyEntry* e : moving) {
+  for (const Moving& m : moving_) {
+    PhysicsBodyEntry* e = m.entry;
     const physics::Pose p = world_->pose(e->id);
     e->object->setPose(p.position, p.rotation);
     e->pose = worldPose(*e->object);

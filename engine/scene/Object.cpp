@@ -81,6 +81,7 @@ std::string Object::path() const { return parent_ ? parent_->path() + "/" + name
 void Object::poseChanged() {
   if (worldStale_ && rotationStale_) return;  // and so is everything below
   worldStale_ = rotationStale_ = true;
+  ++poseStamp_;
   for (Object* c : children_) c->poseChanged();
 }
 

@@ -2,6 +2,7 @@
 // a transform, and the components that give it behaviour.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,12 @@ class Object {
   void setRotation(const Quat& world);
   void setPose(const Vec3& worldPosition, const Quat& worldRotation);
   Mat4 localToWorld() const;
+  // A number that stays the same while this object's world pose and scale do: it moves
+  // whenever a local value or the parent of this object or of one above it changes.
+  uint64_t poseStamp() const {
+    rotation();  // a stale object takes in changes unannounced: take the stamp fresh
+    return poseStamp_;
+  }
   Vec3 transformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
   Vec3 inverseTransformPoint(const Vec3& world) const;
   Vec3 transformDirection(const Vec3& local) const { return rotation() * local; }
@@ -117,6 +124,7 @@ class Object {
   mutable bool worldStale_ = true, rotationStale_ = true;
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
+  uint64_t poseStamp_ = 1;  // moves each time the world values go stale
   std::vector<std::unique_ptr<Component>> components_;
   std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
 };

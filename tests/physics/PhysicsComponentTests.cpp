@@ -83,6 +83,35 @@ TEST(PhysicsComponents, EventsReachBothObjectsAndTheBodyOfAChildCollider) {
   EXPECT_EQ(ground->count("end Bomb/Bomb"), 0);
 }
 
+TEST(PhysicsComponents, AStaticColliderFollowsWhatMovesItBetweenSteps) {
+  // A 1 m high step on a plain parent, top at 1 m; each change lifts its top to 2 m.
+  struct Change {
+    const char* name;
+    void (*apply)(PhysicsSceneContext&);
+  } changes[] = {
+      {"its parent raised", [](PhysicsSceneContext& c) { c.object("Base")->setLocalPosition({0, 1, 0}); }},
+      {"its parent stretched", [](PhysicsSceneContext& c) { c.object("Base")->setLocalScale({1, 2, 1}); }},
+      {"its centre raised", [](PhysicsSceneContext& c) { c.find<Collider>("Base/Step")->center = {0, 1, 0}; }},
+      {"itself raised", [](PhysicsSceneContext& c) { c.object("Base/Step")->setPosition({20, 1.5f, 0}); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    PhysicsSceneContext c;
+    c.load(sceneWith(R"(
+      { "name": "Base", "children": [
+        { "name": "Step", "position": [20, 0.5, 0], "components": [ { "type": "BoxCollider", "size": [2, 1, 2] } ] } ] })"));
+    for (int i = 0; i < 2; ++i) c.step();
+    auto top = [&] {
+      const auto hit = c.physics().raycast({20, 10, 0}, {0, -1, 0}, 20);
+      return hit && hit->object.get() == c.object("Base/Step") ? hit->point.y : -1.0f;
+    };
+    EXPECT_NEAR(top(), 1.0f, 1e-3f);
+    change.apply(c);
+    c.step();
+    EXPECT_NEAR(top(), 2.0f, 1e-3f);
+  }
+}
+
 TEST(PhysicsComponents, MeshAndTerrainGroundLieWhereTheirDataSays) {
   // A quad at height 1, and a 3 x 3 terrain from (10, 0, -5) rising 1 m per 5 m cell along x.
   PhysicsSceneContext c;
