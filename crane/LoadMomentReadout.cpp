@@ -1,6 +1,7 @@
 #include "crane/LoadMomentReadout.h"
 
-#include <cstdio>
+#include <charconv>
+#include <string>
 
 #include "crane/ZKTCompactCrane.h"
 #include "engine/physics/HingeJoint.h"
@@ -13,10 +14,15 @@ namespace halvaro {
 namespace {
 constexpr Color32 kSafe{40, 160, 60, 255}, kNear{255, 185, 0, 255}, kOver{220, 40, 30, 255};
 
-std::string format(const char* pattern, double a, double b = 0) {
+// `value` with `decimals` decimals between `before` and `after`, exactly as printf's
+// "%.*f" writes it (to_chars promises that), without printf's cost every frame.
+std::string fixed(const char* before, double value, int decimals, const char* after) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, pattern, a, b);
-  return buf;
+  const auto [end, error] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  std::string out = before;
+  if (error == std::errc()) out.append(buf, end);
+  else out += std::to_string(value);  // beyond any reading the crane can give
+  return out += after;
 }
 }  // namespace
 
@@ -55,11 +61,11 @@ void LoadMomentReadout::onUpdate(float) {
   bool on = crane->onCraneCom_Bool;
   for (auto& t : captions) t->setEnabled(on);
   for (auto& im : frames) im->setEnabled(on);
-  radiusText->text = format("R %.1f m", radius);
-  boomText->text = format("L %.1f m", boomLength);
-  angleText->text = format("%.0f deg", crane->arrowUp_Float);
-  loadText->text = format("%.1f / %.1f t", loadTonnes, ratedTonnes);
-  percentText->text = format("%.0f %%", percent);
+  radiusText->text = fixed("R ", radius, 1, " m");
+  boomText->text = fixed("L ", boomLength, 1, " m");
+  angleText->text = fixed("", crane->arrowUp_Float, 0, " deg");
+  loadText->text = fixed("", loadTonnes, 1, " / ") + fixed("", ratedTonnes, 1, " t");
+  percentText->text = fixed("", percent, 0, " %");
   percentBar->color = percent > kRedPercent ? kOver : percent > kAmberPercent ? kNear : kSafe;
 }
 

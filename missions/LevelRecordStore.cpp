@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/platform/Prefs.h"
 #include "engine/base/Log.h"
@@ -54,10 +53,16 @@ std::string LevelRecordStore::starsText(int stars) {
 std::string LevelRecordStore::formatTime(float seconds) {
   // Past the longest record (a clock run on by huge frame times) as the longest; NaN as 0.
   const float shown = seconds > 0 ? std::min(seconds, kMaxMs / 1000.0f) : 0.0f;
-  int tenths = static_cast<int>(std::floor(shown * 10));
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%d:%02d.%d", tenths / 600, tenths / 10 % 60, tenths % 10);
-  return buf;
+  const int tenths = static_cast<int>(std::floor(shown * 10));  // >= 0
+  // "m:ss.t", written by hand: the HUD clock shows it every frame.
+  const int secondsPart = tenths / 10 % 60;
+  std::string out = std::to_string(tenths / 600);
+  out += ':';
+  out += static_cast<char>('0' + secondsPart / 10);
+  out += static_cast<char>('0' + secondsPart % 10);
+  out += '.';
+  out += static_cast<char>('0' + tenths % 10);
+  return out;
 }
 
 }  // namespace halvaro

@@ -107,6 +107,16 @@ TEST(LevelScore, StarsAgainstTheParTimesAndTheBestTimeKept) {
   }
 }
 
+TEST(LevelScore, TimesShowAsMinutesSecondsAndTenths) {
+  const struct {
+    float seconds;
+    const char* shown;
+  } cases[] = {{0, "0:00.0"},       {9.96f, "0:09.9"},  {59.99f, "0:59.9"},
+               {60, "1:00.0"},      {605.5f, "10:05.5"}, {-3, "0:00.0"},
+               {std::numeric_limits<float>::quiet_NaN(), "0:00.0"}};
+  for (const auto& c : cases) EXPECT_EQ(LevelRecordStore::formatTime(c.seconds), c.shown) << c.seconds;
+}
+
 // A clock run on past any record (frames of huge times, as a hostile replay holds) shows
 // and stores the longest record: not a time wrapped through int, nor a record of 1 ms.
 TEST(LevelScore, AClockPastTheLongestRecordIsTheLongest) {
