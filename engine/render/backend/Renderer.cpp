@@ -61,20 +61,20 @@ const Material& defaultRopeMaterial() {
 
 struct Renderer::LitLocations {
   int model, normalMatrix, viewProj, shadowMatrix, normalBias, uvScale, worldUv;
-  int baseColor, roughness, metalness, shininess, specNorm, emission, tex, mode, cameraPos, sunDir, sunColor;
+  int baseColor, roughness, metalness, shininess, specNorm, emission, tex, mode, fetches, cameraPos, sunDir, sunColor;
   int skyZenith, skyHorizon, skyBelow, fogColor, ambient, fogScale, exposure;
-  int shadowMap, shadowOn, shadowTexel, lightCount, lightPosRange, lightDirCos, lightColor;
+  int shadowMap, shadowTaps, shadowTexel, lightCount, lightPosRange, lightDirCos, lightColor;
   explicit LitLocations(const ShaderProgram& p)
       : model(p.location("u_model")), normalMatrix(p.location("u_normalMatrix")), viewProj(p.location("u_viewProj")),
         shadowMatrix(p.location("u_shadowMatrix")), normalBias(p.location("u_normalBias")),
         uvScale(p.location("u_uvScale")), worldUv(p.location("u_worldUv")), baseColor(p.location("u_baseColor")),
         roughness(p.location("u_roughness")), metalness(p.location("u_metalness")),
         shininess(p.location("u_shininess")), specNorm(p.location("u_specNorm")), emission(p.location("u_emission")),
-        tex(p.location("u_tex")), mode(p.location("u_mode")), cameraPos(p.location("u_cameraPos")),
+        tex(p.location("u_tex")), mode(p.location("u_mode")), fetches(p.location("u_fetches")), cameraPos(p.location("u_cameraPos")),
         sunDir(p.location("u_sunDir")), sunColor(p.location("u_sunColor")), skyZenith(p.location("u_skyZenith")),
         skyHorizon(p.location("u_skyHorizon")), skyBelow(p.location("u_skyBelow")), fogColor(p.location("u_fogColor")),
         ambient(p.location("u_ambient")), fogScale(p.location("u_fogScale")), exposure(p.location("u_exposure")),
-        shadowMap(p.location("u_shadowMap")), shadowOn(p.location("u_shadowOn")),
+        shadowMap(p.location("u_shadowMap")), shadowTaps(p.location("u_shadowTaps")),
         shadowTexel(p.location("u_shadowTexel")), lightCount(p.location("u_lightCount")),
         lightPosRange(p.location("u_lightPosRange")), lightDirCos(p.location("u_lightDirCos")),
         lightColor(p.location("u_lightColor")) {}
@@ -443,7 +443,7 @@ void Renderer::setFrameUniforms(const Frame& frame) {
   glUniform1f(u.exposure, settings_.exposure);
   glUniform1i(u.tex, 0);
   glUniform1i(u.shadowMap, 1);
-  glUniform1f(u.shadowOn, shadowsOn_ ? 1.0f : 0.0f);
+  glUniform1i(u.shadowTaps, shadowsOn_ ? 4 : 0);
   const float texel = 1.0f / shadow_->size();
   glUniform2f(u.shadowTexel, texel, texel);
   glActiveTexture(GL_TEXTURE1);
@@ -544,6 +544,7 @@ void Renderer::drawBatches(const std::vector<DrawBatch>& batches) {
     if (static_cast<int>(d.mode) != mode) {
       mode = static_cast<int>(d.mode);
       glUniform1i(u.mode, mode);
+      glUniform1i(u.fetches, d.mode == SurfaceMode::Ground ? 2 : 1);
     }
     if (d.material != boundMaterial) {
       const Material& m = *d.material;

@@ -50,6 +50,7 @@ uniform float u_specNorm;    // energy normalisation of that highlight
 uniform vec3 u_emission;     // linear, zero while the emission switch is off
 uniform sampler2D u_tex;
 uniform int u_mode;          // 0 lit, 1 unlit, 2 ground
+uniform int u_fetches;       // texture lookups: 1, or 2 on the ground
 uniform vec3 u_cameraPos;
 uniform vec3 u_sunDir;       // towards the sun
 uniform vec3 u_sunColor;     // linear, times intensity
@@ -61,7 +62,7 @@ uniform float u_ambient;
 uniform float u_fogScale;    // 1 / distance of half fog, per metre
 uniform float u_exposure;
 uniform sampler2DShadow u_shadowMap;
-uniform float u_shadowOn;
+uniform int u_shadowTaps;     // 4 with the sun's shadows on, else 0
 uniform vec2 u_shadowTexel;
 uniform int u_lightCount;
 uniform vec4 u_lightPosRange[16];  // position, 1 / range^2
@@ -76,21 +77,32 @@ vec3 tonemap(vec3 x) {
 }
 
 float sunShadow() {
-  if (u_shadowOn < 0.5 || v_shadow.z >= 1.0 || any(lessThan(v_shadow.xy, vec2(0.0))) ||
+  if (u_shadowTaps == 0 || v_shadow.z >= 1.0 || any(lessThan(v_shadow.xy, vec2(0.0))) ||
       any(greaterThan(v_shadow.xy, vec2(1.0)))) return 1.0;
   // Four filtered lookups a texel apart; the map's size follows the screen (ShadowMap::sideFor).
-  vec2 o = u_shadowTexel;
-  float s = texture(u_shadowMap, vec3(v_shadow.xy + vec2(-o.x, -o.y), v_shadow.z));
-  s += texture(u_shadowMap, vec3(v_shadow.xy + vec2(o.x, -o.y), v_shadow.z));
-  s += texture(u_shadowMap, vec3(v_shadow.xy + vec2(-o.x, o.y), v_shadow.z));
-  s += texture(u_shadowMap, vec3(v_shadow.xy + vec2(o.x, o.y), v_shadow.z));
+  // Lookups sit in loops of a uniform count throughout: software GL compiles each
+  // lookup once, and skips a loop that does not run.
+  float s = 0.0;
+  for (int i = 0; i < u_shadowTaps; ++i) {
+    vec2 o = u_shadowTexel * vec2(i == 1 || i == 3 ? 1.0 : -1.0, i >= 2 ? 1.0 : -1.0);
+    s += texture(u_shadowMap, vec3(v_shadow.xy + o, v_shadow.z));
+  }
   return s * 0.25;
 }
 
 void main() {
-  vec4 t = texture(u_tex, v_uv);
+  // The texture, and on the ground once more 7.3 times coarser, to break up the repeat.
+  vec4 t = vec4(1.0);
+  float detail = 1.0;
+  vec2 uv = v_uv;
+  for (int k = 0; k < u_fetches; ++k) {
+    vec4 s = texture(u_tex, uv);
+    if (k == 0) t = s;
+    else detail = mix(0.85, 1.15, s.g);
+    uv *= 0.137;
+  }
   vec4 base = u_baseColor * vec4(t.rgb * t.rgb, t.a);
-  if (u_mode == 2) base.rgb *= mix(0.85, 1.15, texture(u_tex, v_uv * 0.137).g);  // breaks up the repeat
+  base.rgb *= detail;
   if (u_mode == 1) {
     vec3 c = sqrt(clamp(base.rgb + u_emission, 0.0, 1.0));
     o_color = vec4(c, base.a);
