@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace halvaro::render {
 
@@ -16,27 +17,45 @@ uint32_t hash(int x, int y, uint32_t seed) {
 float rand01(int x, int y, uint32_t seed) { return (hash(x, y, seed) & 0xffffff) / float(0xffffff); }
 
 // Value noise that repeats every `period` lattice cells, 0..1: a table of lattice
-// values per period, smoothly interpolated.
+// values per period, smoothly interpolated; sampled at the pixel centres of a square
+// image of `size` pixels that spans one repeat.
 class TiledNoise {
  public:
   TiledNoise(int period, uint32_t seed) : period_(period), values_(static_cast<size_t>(period) * period) {
     for (int y = 0; y < period; ++y)
       for (int x = 0; x < period; ++x) values_[static_cast<size_t>(y) * period + x] = rand01(x, y, seed);
   }
-  // u, v in 0..1 over one repeat.
-  float operator()(float u, float v) const {
-    const float x = u * period_, y = v * period_;
-    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-    const float fx = x - x0, fy = y - y0;
-    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    const int xa = wrap(x0), xb = wrap(x0 + 1), ya = wrap(y0), yb = wrap(y0 + 1);
-    const float a = at(xa, ya), b = at(xb, ya), c = at(xa, yb), d = at(xb, yb);
-    return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;
+  // Row after row. The lattice cells and weights of each column and row are found
+  // once, not once a pixel.
+  std::vector<float> image(int size) const {
+    std::vector<Axis> axis(static_cast<size_t>(size));
+    for (int i = 0; i < size; ++i) {
+      const float t = (i + 0.5f) / size * period_;
+      const int t0 = static_cast<int>(std::floor(t));
+      const float f = t - t0;
+      axis[i] = {wrap(t0), wrap(t0 + 1), f * f * (3 - 2 * f)};
+    }
+    std::vector<float> out(static_cast<size_t>(size) * size);
+    for (int y = 0; y < size; ++y) {
+      const Axis& ay = axis[y];
+      const float* rowA = &values_[static_cast<size_t>(ay.a) * period_];
+      const float* rowB = &values_[static_cast<size_t>(ay.b) * period_];
+      float* o = &out[static_cast<size_t>(y) * size];
+      for (int x = 0; x < size; ++x) {
+        const Axis& ax = axis[x];
+        const float a = rowA[ax.a], b = rowA[ax.b], c = rowB[ax.a], d = rowB[ax.b];
+        o[x] = (a + (b - a) * ax.s) * (1 - ay.s) + (c + (d - c) * ax.s) * ay.s;
+      }
+    }
+    return out;
   }
 
  private:
+  struct Axis {
+    int a, b;  // lattice columns (or rows) either side
+    float s;   // smoothed weight of b
+  };
   int wrap(int i) const { return ((i % period_) + period_) % period_; }
-  float at(int x, int y) const { return values_[static_cast<size_t>(y) * period_ + x]; }
   int period_;
   std::vector<float> values_;
 };
@@ -47,14 +66,17 @@ class Fbm {
   Fbm(int basePeriod, int octaves, uint32_t seed) {
     for (int o = 0; o < octaves; ++o) layers_.emplace_back(basePeriod << o, seed + o);
   }
-  float operator()(float u, float v) const {
-    float sum = 0, amp = 0.5f, norm = 0;
+  std::vector<float> image(int size) const {
+    std::vector<float> sum(static_cast<size_t>(size) * size, 0.0f);
+    float amp = 0.5f, norm = 0;
     for (const TiledNoise& n : layers_) {
-      sum += amp * n(u, v);
+      const std::vector<float> layer = n.image(size);
+      for (size_t i = 0; i < sum.size(); ++i) sum[i] += amp * layer[i];
       norm += amp;
       amp *= 0.5f;
     }
-    return sum / norm;
+    for (float& v : sum) v /= norm;
+    return sum;
   }
 
  private:
@@ -105,49 +127,48 @@ bool inTriangle(float x, float y, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
 
 ImageData patternFor(std::string_view name) {
   if (name == "gravel") {
-    const Fbm fbm(8, 5, 11);
-    const TiledNoise pebbles(96, 7);
-    return paint(256, [&](float u, float v, int x, int y) {
-      const float n = fbm(u, v);
-      const float stones = pebbles(u, v);
+    const std::vector<float> fbm = Fbm(8, 5, 11).image(256), pebbles = TiledNoise(96, 7).image(256);
+    return paint(256, [&](float, float, int x, int y) {
+      const float n = fbm[y * 256 + x];
+      const float stones = pebbles[y * 256 + x];
       const float spot = stones > 0.78f ? 0.12f : stones < 0.18f ? -0.1f : 0.0f;
       const float g = 0.6f + (n - 0.5f) * 0.35f + spot + (rand01(x, y, 3) - 0.5f) * 0.14f;
       return glm::vec3(g * 1.02f, g * 0.97f, g * 0.9f);
     });
   }
   if (name == "asphalt") {
-    const Fbm fbm(4, 4, 21);
-    return paint(256, [&](float u, float v, int x, int y) {
-      const float n = fbm(u, v);
+    const std::vector<float> fbm = Fbm(4, 4, 21).image(256);
+    return paint(256, [&](float, float, int x, int y) {
+      const float n = fbm[y * 256 + x];
       const float g = 0.23f + (n - 0.5f) * 0.12f + (rand01(x, y, 5) - 0.5f) * 0.1f;
       return glm::vec3(g, g, g * 1.04f);
     });
   }
   if (name == "concrete") {
-    const Fbm fbm(4, 5, 31);
-    return paint(256, [&](float u, float v, int x, int y) {
-      const float n = fbm(u, v);
+    const std::vector<float> fbm = Fbm(4, 5, 31).image(256);
+    return paint(256, [&](float, float, int x, int y) {
+      const float n = fbm[y * 256 + x];
       const bool seam = x < 2 || y < 2;  // one slab per repeat
       const float g = (seam ? 0.45f : 0.72f) + (n - 0.5f) * 0.16f + (rand01(x, y, 9) - 0.5f) * 0.05f;
       return glm::vec3(g, g * 0.99f, g * 0.96f);
     });
   }
   if (name == "wood") {
-    const TiledNoise wobble(16, 43);
+    const std::vector<float> wobble = TiledNoise(16, 43).image(256);
     return paint(256, [&](float u, float v, int x, int y) {
       const int plank = static_cast<int>(u * 8);               // eight planks across
       const float edge = std::fmod(u * 8, 1.0f);
       const float tone = 0.85f + 0.3f * rand01(plank, 0, 41);
-      const float grain = 0.5f + 0.5f * std::sin((v * 40 + wobble(u, v) * 6) * 3.14159f);
+      const float grain = 0.5f + 0.5f * std::sin((v * 40 + wobble[y * 256 + x] * 6) * 3.14159f);
       float g = tone * (0.8f + 0.2f * grain);
       if (edge < 0.04f || edge > 0.96f) g *= 0.45f;
       return glm::vec3(0.55f, 0.38f, 0.22f) * g;
     });
   }
   if (name == "grass") {
-    const Fbm fbm(8, 5, 51);
-    return paint(256, [&](float u, float v, int x, int y) {
-      const float n = fbm(u, v);
+    const std::vector<float> fbm = Fbm(8, 5, 51).image(256);
+    return paint(256, [&](float, float, int x, int y) {
+      const float n = fbm[y * 256 + x];
       const float g = 0.75f + (n - 0.5f) * 0.5f + (rand01(x, y, 13) - 0.5f) * 0.2f;
       return glm::vec3(0.28f, 0.45f, 0.17f) * g;
     });
