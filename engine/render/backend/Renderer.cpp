@@ -118,6 +118,9 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
   r->skyHorizon_ = r->sky_->location("u_horizon");
   r->skySun_ = r->sky_->location("u_sunDir");
   r->skySunTint_ = r->sky_->location("u_sunTint");
+  // Every program is made: the GLSL compiler's built-in functions (megabytes on Mesa)
+  // can go until a program is compiled again.
+  glReleaseShaderCompiler();
 
   glGenVertexArrays(1, &r->emptyVao_);
   r->batcher_ = std::make_unique<DrawBatcher>();
