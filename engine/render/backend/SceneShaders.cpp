@@ -18,16 +18,18 @@ uniform mat4 u_shadowMatrix;  // world -> shadow map (xy texture coords, z depth
 uniform float u_normalBias;   // metres along the normal for the shadow lookup
 uniform vec2 u_uvScale;
 uniform int u_worldUv;        // 1: texture from world x, z (ground)
-out vec3 v_world;
-out vec3 v_normal;
-out vec2 v_uv;
+// Three varyings, not four: the texture coordinates ride in the w of the other two
+// (software GL stores and interpolates every varying as four numbers per triangle).
+out vec4 v_worldU;   // world position, u
+out vec4 v_normalV;  // world normal, v
 out vec3 v_shadow;
 void main() {
   vec4 w = u_model * vec4(a_position, 1.0);
-  v_world = w.xyz;
-  v_normal = u_normalMatrix * a_normal;
-  v_uv = (u_worldUv == 1 ? w.xz : a_uv) * u_uvScale;
-  vec3 n = normalize(v_normal);
+  vec3 normal = u_normalMatrix * a_normal;
+  vec2 uv = (u_worldUv == 1 ? w.xz : a_uv) * u_uvScale;
+  v_worldU = vec4(w.xyz, uv.x);
+  v_normalV = vec4(normal, uv.y);
+  vec3 n = normalize(normal);
   v_shadow = (u_shadowMatrix * vec4(w.xyz + n * u_normalBias, 1.0)).xyz;
   gl_Position = u_viewProj * w;
 }
@@ -38,9 +40,8 @@ const char* litFragmentSource() {
   return R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 v_world;
-in vec3 v_normal;
-in vec2 v_uv;
+in vec4 v_worldU;
+in vec4 v_normalV;
 in vec3 v_shadow;
 uniform vec4 u_baseColor;    // linear rgb, alpha
 uniform float u_roughness;
@@ -91,6 +92,9 @@ float sunShadow() {
 }
 
 void main() {
+  vec3 v_world = v_worldU.xyz;
+  vec3 v_normal = v_normalV.xyz;
+  vec2 v_uv = vec2(v_worldU.w, v_normalV.w);
   // The texture, and on the ground once more 7.3 times coarser, to break up the repeat.
   vec4 t = vec4(1.0);
   float detail = 1.0;
