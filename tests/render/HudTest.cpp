@@ -78,6 +78,35 @@ TEST_F(HudTest, EveryGlyphLiesInsideItsAtlasAtSmallAndLargeSizes) {
     }
 }
 
+// A texture's pixels replaced at the same size keep its storage; at another size they
+// take new storage: either way the HUD shows the new pixels.
+TEST_F(HudTest, ReplacedTexturePixelsShowAtTheSameAndAtAnotherSize) {
+  auto solid = [](int w, int h, glm::u8vec4 c) {
+    ImageData img{w, h, {}};
+    for (int i = 0; i < w * h; ++i) img.rgba.insert(img.rgba.end(), {c.x, c.y, c.z, c.w});
+    return img;
+  };
+  TextureStore& textures = renderer().textures();
+  const TextureId id = textures.create(solid(4, 4, {255, 0, 0, 255}), {});
+  struct Case {
+    glm::ivec2 size;
+    glm::u8vec4 color;
+  };
+  for (const Case& c : {Case{{4, 4}, {255, 0, 0, 255}}, Case{{4, 4}, {0, 255, 0, 255}}, Case{{16, 8}, {0, 0, 255, 255}},
+                        Case{{2, 2}, {255, 255, 0, 255}}}) {
+    SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+    textures.update(id, solid(c.size.x, c.size.y, c.color));
+    EXPECT_EQ(textures.size(id), c.size);
+    renderer().hud().rect({100, 100, 200, 100}, {1, 1, 1, 1}, 0, id);
+    const ImageData img = draw(skyOnly(), {640, 360});
+    const glm::u8vec4 p = img.at(200, 150);
+    EXPECT_NEAR(p.x, c.color.x, 2);
+    EXPECT_NEAR(p.y, c.color.y, 2);
+    EXPECT_NEAR(p.z, c.color.z, 2);
+  }
+  textures.destroy(id);
+}
+
 TEST_F(HudTest, RotatedImageCoversTheRotatedRectangle) {
   struct Case {
     float rotation;

@@ -70,27 +70,41 @@ TextureStore::~TextureStore() {
 void TextureStore::upload(Entry& e, const ImageData& image) {
   HALVARO_CHECK(image.width > 0 && image.height > 0, "createTexture: an image needs width and height");
   HALVARO_CHECK(image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4, "createTexture: the pixels are not width x height RGBA");
-  glBindTexture(GL_TEXTURE_2D, e.gl);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const GLint format = GL_RGBA8;
-  glTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
   int levels = 1;
-  if (e.options.mipmaps) {
+  if (e.options.mipmaps)
+    for (int side = std::max(image.width, image.height); side > 1; side /= 2) ++levels;
+  // Storage of exactly these levels, made once: the driver neither guesses a mipmap
+  // chain nor copies the images into a complete texture later. A new size takes a new
+  // texture object.
+  const glm::ivec2 size{image.width, image.height};
+  if (e.size != size) {
+    if (e.size != glm::ivec2(0)) {
+      glDeleteTextures(1, &e.gl);
+      glGenTextures(1, &e.gl);
+    }
+    glBindTexture(GL_TEXTURE_2D, e.gl);
+    glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, image.width, image.height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    const GLint wrap = e.options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Always the trilinear filter (a texture without mipmaps stops at level 0): llvmpipe
+    // compiles a shader variant per sampler state, and each costs tens of milliseconds.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    e.size = size;
+  } else {
+    glBindTexture(GL_TEXTURE_2D, e.gl);
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  if (levels > 1) {
     ImageData level = halve(image, e.options.srgb);
-    for (;; level = halve(level, e.options.srgb)) {
-      glTexImage2D(GL_TEXTURE_2D, levels++, format, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
-      if (level.width == 1 && level.height == 1) break;
+    for (int l = 1; l < levels; ++l) {
+      glTexSubImage2D(GL_TEXTURE_2D, l, 0, 0, level.width, level.height, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
+      if (l + 1 < levels) level = halve(level, e.options.srgb);
     }
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-  const GLint wrap = e.options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  // Always the trilinear filter (a texture without mipmaps stops at level 0): llvmpipe
-  // compiles a shader variant per sampler state, and each costs tens of milliseconds.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  e.size = {image.width, image.height};
 }
 
 TextureId TextureStore::create(const ImageData& image, const TextureOptions& options) {
