@@ -47,6 +47,7 @@ std::unique_ptr<GuiLayer> GuiLayer::create(TextureStore* textures, const std::st
     g->fontTexture_ = textures->create(atlas, {});
   }
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(g->fontTexture_)));
+  io.Fonts->ClearTexData();  // the pixels live in the texture now (about 1 MB)
   ImGui::StyleColorsDark();
   ImGuiStyle& style = ImGui::GetStyle();
   style.FrameRounding = 4;
