@@ -157,6 +157,35 @@ TEST_F(RendererTest, TheLastOfThreeHundredLampsInViewLightsWhatItReaches) {
   EXPECT_GT(on.x, 2 * on.y);
 }
 
+// A draw takes the strongest and nearest lamps of all that reach it: a bright lamp beside
+// the box, listed after a hundred faint ones that reach it too, still lights it.
+TEST_F(RendererTest, TheStrongestLampLightsADrawThatAHundredFaintOnesReach) {
+  Frame f = dusk();
+  f.camera = lookAt({0, 2, -5}, {0, 1, 0});
+  const int white = addMaterial(f, {0.8f, 0.8f, 0.8f, 1});
+  f.instances.push_back(instance(box({1, 1, 1}), {0, 1, 0}, white));
+  for (int i = 0; i < 100; ++i) {  // faint green lamps far beyond the box, reaching it
+    LightDesc l;
+    l.position = {-5.0f + (i % 10), 0.5f, 12 + (i / 10)};
+    l.range = 30;
+    l.intensity = 0.01f;
+    l.color = {0, 1, 0};
+    f.lights.push_back(l);
+  }
+  LightDesc red;
+  red.position = {0, 1, -1.5f};
+  red.range = 3;
+  red.intensity = 4;
+  red.color = {1, 0, 0};
+  f.lights.push_back(red);
+  const ImageData lit = draw(f);
+  f.lights.back().enabled = false;
+  const ImageData unlit = draw(f);
+  const glm::vec2 face = project(f.camera, {0, 1, -0.5f});
+  const glm::vec3 on = meanColor(lit, int(face.x), int(face.y)), off = meanColor(unlit, int(face.x), int(face.y));
+  EXPECT_GT(on.x, off.x + 40) << "red " << on.x << " with the lamp, " << off.x << " without";
+}
+
 TEST_F(RendererTest, EmissionSwitchLightsAMaterialOnlyWhileOn) {
   Frame f = dusk();
   f.sun.intensity = 0;

@@ -462,18 +462,22 @@ void Renderer::chooseLights(DrawItem& d) const {
     int index;
     float score;
   };
-  Scored found[64];
+  // The strongest and nearest of all the lamps that reach it, however many there are.
+  Scored best[kMaxLightsPerDraw];
   int count = 0;
-  for (size_t i = 0; i < lights_.size() && count < 64; ++i)
-    if (lightReaches(*lights_[i], d.center, d.radius)) {
-      const float dist = glm::length(lights_[i]->position - d.center);
-      found[count++] = {static_cast<int>(i), lights_[i]->intensity * lights_[i]->range / (1 + dist)};
+  for (size_t i = 0; i < lights_.size(); ++i) {
+    if (!lightReaches(*lights_[i], d.center, d.radius)) continue;
+    const float dist = glm::length(lights_[i]->position - d.center);
+    const Scored s{static_cast<int>(i), lights_[i]->intensity * lights_[i]->range / (1 + dist)};
+    if (count < kMaxLightsPerDraw) {
+      best[count++] = s;
+      continue;
     }
-  if (count > kMaxLightsPerDraw)  // the strongest and nearest
-    std::partial_sort(found, found + kMaxLightsPerDraw, found + count,
-                      [](const Scored& a, const Scored& b) { return a.score > b.score; });
-  d.lightCount = std::min(count, kMaxLightsPerDraw);
-  for (int i = 0; i < d.lightCount; ++i) d.lights[i] = static_cast<uint32_t>(found[i].index);
+    Scored* weakest = std::min_element(best, best + count, [](const Scored& a, const Scored& b) { return a.score < b.score; });
+    if (s.score > weakest->score) *weakest = s;
+  }
+  d.lightCount = count;
+  for (int i = 0; i < count; ++i) d.lights[i] = static_cast<uint32_t>(best[i].index);
   std::sort(d.lights, d.lights + d.lightCount);  // equal sets compare equal for batching
 }
 
