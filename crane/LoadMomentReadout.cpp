@@ -40,7 +40,8 @@ float LoadMomentReadout::HangingLoad() const {
   PhysicsBody* hookBody = crane->hookC1 ? crane->hookC1->getComponent<PhysicsBody>() : nullptr;
   if (!hookBody) return 0;
   float kg = 0;
-  for (HingeJoint* h : scene().findComponents<HingeJoint>()) {
+  for (Component* c : scene().componentsOfType<HingeJoint>()) {
+    const HingeJoint* h = componentAs<HingeJoint>(c);
     if (h->connectedBody.get() != hookBody || h->isBroken()) continue;
     if (PhysicsBody* load = h->object().getComponent<PhysicsBody>()) kg += load->mass;
   }

@@ -80,7 +80,7 @@ std::string Object::path() const { return parent_ ? parent_->path() + "/" + name
 
 void Object::poseChanged() {
   if (worldStale_ && rotationStale_) return;  // and so is everything below
-  worldStale_ = rotationStale_ = true;
+  worldStale_ = rotationStale_ = inverseStale_ = true;
   ++poseStamp_;
   for (Object* c : children_) c->poseChanged();
 }
@@ -104,7 +104,12 @@ Quat Object::rotation() const {
 }
 
 Vec3 Object::inverseTransformPoint(const Vec3& world) const {
-  return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1));
+  // Children placed one after another (wheels, each frame) share one inversion.
+  if (inverseStale_) {
+    inverseWorld_ = glm::inverse(localToWorld());
+    inverseStale_ = false;
+  }
+  return Vec3(inverseWorld_ * Vec4(world, 1));
 }
 
 void Object::setPosition(const Vec3& world) {

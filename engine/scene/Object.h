@@ -121,8 +121,9 @@ class Object {
   void poseChanged();
   // World values kept until a local value or the parent of this object or of one above
   // it changes. A stale object has only stale ones below it.
-  mutable bool worldStale_ = true, rotationStale_ = true;
+  mutable bool worldStale_ = true, rotationStale_ = true, inverseStale_ = true;
   mutable Mat4 world_{1.0f};
+  mutable Mat4 inverseWorld_{1.0f};  // of world_, when not inverseStale_ (then world_ is not stale either)
   mutable Quat worldRotation_{1, 0, 0, 0};
   uint64_t poseStamp_ = 1;  // moves each time the world values go stale
   std::vector<std::unique_ptr<Component>> components_;

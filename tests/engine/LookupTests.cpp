@@ -58,6 +58,9 @@ void expectKeptAnswersRight(Scene& scene, const std::string& when) {
       for (int row = 0; row < 4; ++row)
         EXPECT_NEAR(kept[col][row], searched[col][row], 1e-4f) << when << ": " << o->path();
     EXPECT_NEAR(std::abs(glm::dot(o->rotation(), rotationBySearch(o))), 1.0f, 1e-5f) << when << ": " << o->path();
+    const Vec3 local(1, -2, 3);
+    EXPECT_NEAR(glm::distance(o->inverseTransformPoint(Vec3(searched * Vec4(local, 1))), local), 0.0f, 1e-3f)
+        << when << ": " << o->path();
     TouchControl* first = nullptr;
     for (auto& c : o->components())
       if (auto* t = dynamic_cast<TouchControl*>(c.get()); t && !first && !c->destroyPending()) first = t;
@@ -156,6 +159,12 @@ TEST(KeptLookups, AgreeWithASearchAfterEveryKindOfChangeMidFrame) {
          s.find("A")->setRotation(glm::angleAxis(glm::radians(30.0f), Vec3(0, 0, 1)));
          s.find("A/A1")->rotation();
          s.find("A/A1")->setPose(Vec3(5, 0, 0), Quat(1, 0, 0, 0));
+       }},
+      {"a child placed, its parent moved, the child placed again",
+       [](Scene& s) {
+         s.find("A/A1")->setPosition(Vec3(1, 0, 0));
+         s.find("A")->setLocalPosition(Vec3(0, 4, 0));
+         s.find("A/A1")->setPose(Vec3(2, 0, 0), Quat(1, 0, 0, 0));
        }},
       {"reparented under a moved object, the local pose kept",
        [](Scene& s) {
