@@ -90,9 +90,21 @@ const std::vector<Object*>& Scene::objectsInOrder() const {
 }
 
 Object* Scene::findByName(std::string_view name) const {
+  // Game code asks for the same few names every step: each is looked for once per
+  // change of the structure (renaming is one).
+  if (namesStructure_ != structure_) {
+    firstByName_.clear();
+    namesStructure_ = structure_;
+  }
+  if (auto it = firstByName_.find(name); it != firstByName_.end()) return it->second;
+  Object* found = nullptr;
   for (Object* o : objectsInOrder())
-    if (o->name() == name) return o;
-  return nullptr;
+    if (o->name() == name) {
+      found = o;
+      break;
+    }
+  firstByName_.emplace(std::string(name), found);
+  return found;
 }
 
 Object* Scene::findWithTag(std::string_view tag) const {

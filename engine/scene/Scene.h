@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -183,6 +184,9 @@ class Scene {
   mutable uint64_t orderStructure_ = 0;
   mutable std::vector<Object*> order_;        // allObjects() as of orderStructure_
   mutable std::vector<TypeList> typeLists_;  // by ComponentType::idOf
+  // findByName's answers (null ones too) as of namesStructure_.
+  mutable uint64_t namesStructure_ = 0;
+  mutable std::map<std::string, Object*, std::less<>> firstByName_;
   std::set<std::pair<const Component*, std::string>> reportedDead_;  // logged once each
 };
 

@@ -2,6 +2,7 @@
 // instead of searching on every call. Each case changes the scene in the middle of a
 // frame; the kept answers must equal a plain search of the hierarchy at once, and
 // after the frame.
+#include <algorithm>
 #include <functional>
 
 #include "SceneTestContext.h"
@@ -65,6 +66,10 @@ void expectKeptAnswersRight(Scene& scene, const std::string& when) {
     for (auto& c : o->components())
       if (auto* t = dynamic_cast<TouchControl*>(c.get()); t && !first && !c->destroyPending()) first = t;
     EXPECT_EQ(o->getComponent<TouchControl>(), first) << when << ": " << o->path();
+  }
+  for (const char* name : {"A", "A1", "A2", "B", "New"}) {
+    auto first = std::find_if(objects.begin(), objects.end(), [&](Object* o) { return o->name() == name; });
+    EXPECT_EQ(scene.findByName(name), first == objects.end() ? nullptr : *first) << when << ": " << name;
   }
   EXPECT_EQ(scene.findComponents<Recorder>(), componentsBySearch<Recorder>(scene)) << when;
   EXPECT_EQ(scene.findComponents<TouchControl>(), componentsBySearch<TouchControl>(scene)) << when;
@@ -173,6 +178,7 @@ TEST(KeptLookups, AgreeWithASearchAfterEveryKindOfChangeMidFrame) {
          s.find("A/A1/A2")->setParent(s.find("B"), false);
        }},
       {"an object destroyed", [](Scene& s) { s.find("A/A1")->destroy(); }},
+      {"an object renamed as one after it", [](Scene& s) { s.find("A/A1")->setName("B"); }},
       {"a component destroyed", [](Scene& s) { s.find("A")->getComponent<Recorder>()->destroy(); }},
       {"a derived component destroyed", [](Scene& s) { s.find("B")->getComponent<TouchButton>()->destroy(); }},
   };
