@@ -1,6 +1,7 @@
 #include "crane/LoadMomentReadout.h"
 
 #include <charconv>
+#include <cstdio>
 #include <string>
 
 #include "crane/ZKTCompactCrane.h"
@@ -15,13 +16,20 @@ namespace {
 constexpr Color32 kSafe{40, 160, 60, 255}, kNear{255, 185, 0, 255}, kOver{220, 40, 30, 255};
 
 // `value` with `decimals` decimals between `before` and `after`, exactly as printf's
-// "%.*f" writes it (to_chars promises that), without printf's cost every frame.
+// "%.*f" writes it (to_chars promises that), without printf's cost every frame where the
+// standard library has it (the browser build's has no floating-point to_chars).
 std::string fixed(const char* before, double value, int decimals, const char* after) {
   char buf[64];
-  const auto [end, error] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
   std::string out = before;
+#if defined(__cpp_lib_to_chars)
+  const auto [end, error] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
   if (error == std::errc()) out.append(buf, end);
   else out += std::to_string(value);  // beyond any reading the crane can give
+#else
+  const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  if (n > 0 && n < static_cast<int>(sizeof buf)) out.append(buf, static_cast<size_t>(n));
+  else out += std::to_string(value);
+#endif
   return out += after;
 }
 }  // namespace
