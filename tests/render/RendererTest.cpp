@@ -30,6 +30,33 @@ class RendererTest : public RenderFixture {
     f.sky.ambient = 0.2f;
     return f;
   }
+
+  // A white box before the camera at dusk, for the lamp-choice tests to add lamps to.
+  Frame boxAtDusk() {
+    Frame f = dusk();
+    f.camera = lookAt({0, 2, -5}, {0, 1, 0});
+    const int white = addMaterial(f, {0.8f, 0.8f, 0.8f, 1});
+    f.instances.push_back(instance(box({1, 1, 1}), {0, 1, 0}, white));
+    return f;
+  }
+  // The box's face toward the camera, drawn with and without a bright red lamp beside
+  // it, listed after the lamps `f` has.
+  struct Face {
+    glm::vec3 on, off;
+  };
+  Face withAndWithoutARedLampBeside(Frame f) {
+    LightDesc red;
+    red.position = {0, 1, -1.5f};
+    red.range = 3;
+    red.intensity = 4;
+    red.color = {1, 0, 0};
+    f.lights.push_back(red);
+    const ImageData lit = draw(f);
+    f.lights.back().enabled = false;
+    const ImageData unlit = draw(f);
+    const glm::vec2 face = project(f.camera, {0, 1, -0.5f});
+    return {meanColor(lit, int(face.x), int(face.y)), meanColor(unlit, int(face.x), int(face.y))};
+  }
 };
 
 TEST_F(RendererTest, KnownSceneHasObjectColoursWhereTheyBelongAndSkyAbove) {
@@ -131,10 +158,7 @@ TEST_F(RendererTest, SixteenPointLightsAtOnceEachLightTheirOwnPatch) {
 // Far more lamps in view than one byte counts: the one beside the box, last in the
 // list, is the one that lights it.
 TEST_F(RendererTest, TheLastOfThreeHundredLampsInViewLightsWhatItReaches) {
-  Frame f = dusk();
-  f.camera = lookAt({0, 2, -5}, {0, 1, 0});
-  const int white = addMaterial(f, {0.8f, 0.8f, 0.8f, 1});
-  f.instances.push_back(instance(box({1, 1, 1}), {0, 1, 0}, white));
+  Frame f = boxAtDusk();
   for (int i = 0; i < 299; ++i) {  // small green lamps on the ground beyond the box
     LightDesc l;
     l.position = {-7.5f + (i % 20) * 0.8f, 0.1f, 8 + (i / 20) * 0.8f};
@@ -142,17 +166,7 @@ TEST_F(RendererTest, TheLastOfThreeHundredLampsInViewLightsWhatItReaches) {
     l.color = {0, 1, 0};
     f.lights.push_back(l);
   }
-  LightDesc red;
-  red.position = {0, 1, -1.5f};
-  red.range = 3;
-  red.intensity = 4;
-  red.color = {1, 0, 0};
-  f.lights.push_back(red);
-  const ImageData lit = draw(f);
-  f.lights.back().enabled = false;
-  const ImageData unlit = draw(f);
-  const glm::vec2 face = project(f.camera, {0, 1, -0.5f});
-  const glm::vec3 on = meanColor(lit, int(face.x), int(face.y)), off = meanColor(unlit, int(face.x), int(face.y));
+  const auto [on, off] = withAndWithoutARedLampBeside(f);
   EXPECT_GT(on.x, off.x + 40) << "red " << on.x << " with the lamp, " << off.x << " without";
   EXPECT_GT(on.x, 2 * on.y);
 }
@@ -160,10 +174,7 @@ TEST_F(RendererTest, TheLastOfThreeHundredLampsInViewLightsWhatItReaches) {
 // A draw takes the strongest and nearest lamps of all that reach it: a bright lamp beside
 // the box, listed after a hundred faint ones that reach it too, still lights it.
 TEST_F(RendererTest, TheStrongestLampLightsADrawThatAHundredFaintOnesReach) {
-  Frame f = dusk();
-  f.camera = lookAt({0, 2, -5}, {0, 1, 0});
-  const int white = addMaterial(f, {0.8f, 0.8f, 0.8f, 1});
-  f.instances.push_back(instance(box({1, 1, 1}), {0, 1, 0}, white));
+  Frame f = boxAtDusk();
   for (int i = 0; i < 100; ++i) {  // faint green lamps far beyond the box, reaching it
     LightDesc l;
     l.position = {-5.0f + (i % 10), 0.5f, 12 + (i / 10)};
@@ -172,17 +183,7 @@ TEST_F(RendererTest, TheStrongestLampLightsADrawThatAHundredFaintOnesReach) {
     l.color = {0, 1, 0};
     f.lights.push_back(l);
   }
-  LightDesc red;
-  red.position = {0, 1, -1.5f};
-  red.range = 3;
-  red.intensity = 4;
-  red.color = {1, 0, 0};
-  f.lights.push_back(red);
-  const ImageData lit = draw(f);
-  f.lights.back().enabled = false;
-  const ImageData unlit = draw(f);
-  const glm::vec2 face = project(f.camera, {0, 1, -0.5f});
-  const glm::vec3 on = meanColor(lit, int(face.x), int(face.y)), off = meanColor(unlit, int(face.x), int(face.y));
+  const auto [on, off] = withAndWithoutARedLampBeside(f);
   EXPECT_GT(on.x, off.x + 40) << "red " << on.x << " with the lamp, " << off.x << " without";
 }
 
