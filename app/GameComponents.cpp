@@ -129,7 +129,8 @@ void registerAllComponents(ComponentRegistry& r) {
   r.add<StickMover>("StickMover");
 }
 
-std::unique_ptr<RenderHost> addAllSystems(Engine& engine, const Options& options, std::string* error) {
+std::unique_ptr<RenderHost> addAllSystems(Engine& engine, const Options& options, std::string* error,
+                                          bool startInBackground) {
   const GameFolders folders = GameFolders::find(options.assetsDir);
   addPhysicsSystem(engine);
 #ifdef HALVARO_HAS_audio
@@ -147,6 +148,7 @@ std::unique_ptr<RenderHost> addAllSystems(Engine& engine, const Options& options
   // Software drawing pays for every sample: headless draws without unless asked.
   display.samples = options.msaa >= 0 ? options.msaa : options.headless ? 0 : 4;
   display.dataDir = folders.data;
+  display.startInBackground = startInBackground;
 #ifdef __EMSCRIPTEN__
   display.quitOnEscape = false;  // a page is left by closing its tab
 #endif

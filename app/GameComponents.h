@@ -17,7 +17,10 @@ void registerAllComponents(ComponentRegistry& registry);
 // The per-scene systems (physics world, drawing, sound), and the display they draw on:
 // a window, an offscreen framebuffer (headless with a screenshot) or none. The host
 // must outlive the engine's scenes. Null, with *error, when the display cannot be made.
-[[nodiscard]] std::unique_ptr<RenderHost> addAllSystems(Engine& engine, const Options& options, std::string* error);
+// With startInBackground a headless display is made while the caller goes on, and is
+// the caller's with RenderHost::finishStart.
+[[nodiscard]] std::unique_ptr<RenderHost> addAllSystems(Engine& engine, const Options& options, std::string* error,
+                                                        bool startInBackground = false);
 
 // The game's own folders: scenes/ (the scene files), data/ (bindings, settings, models)
 // and sounds/ (the synthesised clips), each where findInstalledFolder finds it: under

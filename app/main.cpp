@@ -306,14 +306,21 @@ int main(int argc, char** argv) {
     std::cerr << "halvaro: " << err << "\n";
     return 2;
   }
-  run->host = addAllSystems(engine, opt, &err);
+  // Headless, the GL context and the shaders are made while the first scene loads.
+  run->host = addAllSystems(engine, opt, &err, true);
   if (!run->host) {
     std::cerr << "halvaro: " << err << (opt.headless ? "" : " (try --headless)") << "\n";
     return 1;
   }
+  auto displayReady = [&] {
+    if (run->host->finishStart(&err)) return true;
+    std::cerr << "halvaro: " << err << "\n";
+    return false;
+  };
 
   const std::string dataDir = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
   if (!opt.replay.empty()) {
+    if (!displayReady()) return 1;
     Replay replay;
     bool ok = Replay::readFile(opt.replay, &replay, &err);
     if (ok && opt.headless) {
@@ -342,6 +349,7 @@ int main(int argc, char** argv) {
     std::cerr << "halvaro: " << err << "\n";
     return 2;
   }
+  if (!displayReady()) return 1;
   int status = opt.headless ? runHeadless(engine, *run->host, opt) : runWindow(run);
   if (!run->runs->finish(&err)) {
     std::cerr << "halvaro: " << err << "\n";

@@ -1,5 +1,7 @@
 #include "engine/render/AssetLibrary.h"
 
+#include <algorithm>
+
 #include "engine/render/backend/BuiltinTextures.h"
 #include "engine/render/backend/GltfLoader.h"
 #include "engine/render/backend/ImageIo.h"
@@ -21,7 +23,12 @@ std::string AssetLibrary::pathOf(const std::string& name) const {
 }
 
 bool AssetLibrary::checkTexture(const std::string& name, std::string* error) {
-  if (name.empty() || isBuiltin(name) || images_.count(name)) return true;
+  if (isBuiltin(name)) {
+    if (std::find(checkedBuiltins_.begin(), checkedBuiltins_.end(), name) == checkedBuiltins_.end())
+      checkedBuiltins_.push_back(name);
+    return true;
+  }
+  if (name.empty() || images_.count(name)) return true;
   render::ImageData img;
   if (!render::loadImage(pathOf(name), &img, error)) {
     *error += " (not a built-in texture either)";
@@ -40,7 +47,13 @@ const render::MeshData* AssetLibrary::model(const std::string& name, std::string
 
 render::TextureId AssetLibrary::texture(const std::string& name) {
   if (!renderer_ || name.empty()) return 0;
-  if (isBuiltin(name)) return renderer_->builtinTexture(name);
+  if (isBuiltin(name)) {
+    const auto made = builtinPixels_.find(name);
+    if (made == builtinPixels_.end()) return renderer_->textures().builtin(name);
+    const render::TextureId id = renderer_->textures().builtin(name, &made->second);
+    builtinPixels_.erase(made);  // the GPU has them now
+    return id;
+  }
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
   std::string error;
   if (!checkTexture(name, &error)) {
@@ -50,6 +63,15 @@ render::TextureId AssetLibrary::texture(const std::string& name) {
   const render::TextureId id = renderer_->createTexture(images_[name]);
   textures_[name] = id;
   return id;
+}
+
+void AssetLibrary::makeCheckedBuiltins() {
+  if (renderer_) return;  // they are made on first use
+  for (const std::string& name : checkedBuiltins_) {
+    if (builtinPixels_.count(name)) continue;
+    render::BuiltinTexture t;
+    if (render::makeBuiltinTexture(name, &t)) builtinPixels_.emplace(name, std::move(t));
+  }
 }
 
 render::MeshId AssetLibrary::modelMesh(const std::string& name) {

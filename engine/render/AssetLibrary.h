@@ -7,7 +7,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/render/backend/BuiltinTextures.h"
 #include "engine/render/backend/MeshData.h"
 
 namespace halvaro {
@@ -25,6 +27,9 @@ class AssetLibrary {
   // The parsed model (kept), or null with *error.
   const render::MeshData* model(const std::string& name, std::string* error);
 
+  // Makes the pixels of the built-in textures checked so far that have none yet, for
+  // the GPU copies made on first use: work that can be done while there is no renderer.
+  void makeCheckedBuiltins();
   // GPU side, once a renderer exists (null detaches).
   void attach(render::Renderer* renderer) { renderer_ = renderer; meshes_.clear(); textures_.clear(); }
   render::Renderer* renderer() const { return renderer_; }
@@ -38,6 +43,8 @@ class AssetLibrary {
   render::Renderer* renderer_ = nullptr;
   std::map<std::string, std::unique_ptr<render::MeshData>> models_;
   std::map<std::string, render::ImageData> images_;
+  std::vector<std::string> checkedBuiltins_;  // in the order checked
+  std::map<std::string, render::BuiltinTexture> builtinPixels_;  // made, not yet on the GPU
   std::map<std::string, render::MeshId> meshes_;
   std::map<std::string, render::TextureId> textures_;
 };

@@ -1,5 +1,9 @@
 #include "engine/render/RenderHost.h"
 
+#include <exception>
+#include <system_error>
+#include <thread>
+
 #include "engine/input/Key.h"
 #include "engine/render/backend/GpuContext.h"
 #include "engine/render/backend/GuiLayer.h"
@@ -8,6 +12,39 @@
 #include "engine/base/Log.h"
 
 namespace halvaro {
+
+namespace {
+#ifdef __EMSCRIPTEN__
+constexpr bool kThreads = false;  // the browser build has none: the display is made at once
+#else
+constexpr bool kThreads = true;
+#endif
+}  // namespace
+
+// The headless context and the renderer on it, made on their own thread and left
+// current on none: the thread that takes them over makes them its own.
+struct RenderHost::Start {
+  std::thread thread;
+  std::unique_ptr<render::GpuContext> context;
+  std::unique_ptr<render::Renderer> renderer;
+  std::string error;  // why they could not be made
+
+  void run(const RenderHostSettings& s) {
+    try {
+      context = render::GpuContext::createHeadless(s.size, s.samples, &error);
+      if (context) renderer = render::Renderer::create({}, &error);
+    } catch (const std::exception& e) {
+      error = std::string("the headless display could not be made: ") + e.what();
+    } catch (...) {
+      error = "the headless display could not be made";
+    }
+    if (!renderer) {
+      context.reset();
+      return;
+    }
+    context->release();
+  }
+};
 
 void applyWindowInput(const render::WindowInput& in, RawInput* raw) {
   raw->screenSize = Vec2(in.framebufferSize);
@@ -41,6 +78,15 @@ std::unique_ptr<RenderHost> RenderHost::create(const RenderHostSettings& s, std:
     if (!host->gui_) Log::error(guiError + ": the on-screen GUI is left out");
     return host;
   }
+  if (s.mode == Mode::Headless && s.startInBackground && kThreads) {
+    host->start_ = std::make_unique<Start>();
+    try {
+      host->start_->thread = std::thread([start = host->start_.get(), s] { start->run(s); });
+      return host;
+    } catch (const std::system_error&) {
+      host->start_.reset();  // no thread to be had: the display is made here, at once
+    }
+  }
   if (s.mode == Mode::Window) {
     render::WindowSettings w;
     w.title = s.title;
@@ -56,14 +102,49 @@ std::unique_ptr<RenderHost> RenderHost::create(const RenderHostSettings& s, std:
   if (!host->context_) return nullptr;
   host->renderer_ = render::Renderer::create({}, error);
   if (!host->renderer_) return nullptr;
-  host->gui_ = render::GuiLayer::create(&host->renderer_->textures(), render::kDefaultFont, s.guiFontPixels, error);
-  if (!host->gui_) return nullptr;
-  host->assets_.attach(host->renderer_.get());
-  Log::info("drawing on " + host->context_->deviceName() + (s.mode == Mode::Window ? " in a window" : " headless"));
+  if (!host->adoptGpu(error)) return nullptr;
   return host;
 }
 
+RenderHost::RenderHost(const RenderHostSettings& s) : settings_(s), assets_(s.dataDir) {}
+
+bool RenderHost::adoptGpu(std::string* error) {
+  gui_ = render::GuiLayer::create(&renderer_->textures(), render::kDefaultFont, settings_.guiFontPixels, error);
+  if (!gui_) return false;
+  assets_.attach(renderer_.get());
+  Log::info("drawing on " + context_->deviceName() + (windowed() ? " in a window" : " headless"));
+  return true;
+}
+
+bool RenderHost::finishStart(std::string* error) {
+  if (start_) {
+    assets_.makeCheckedBuiltins();  // while the start-up thread is still at work
+    start_->thread.join();
+    const std::unique_ptr<Start> start = std::move(start_);
+    if (start->renderer) {
+      start->context->makeCurrent();
+      context_ = std::move(start->context);
+      renderer_ = std::move(start->renderer);
+      if (!adoptGpu(&startError_)) {
+        renderer_.reset();
+        context_.reset();
+      }
+    } else {
+      startError_ = start->error;
+    }
+  }
+  if (startError_.empty()) return true;
+  *error = startError_;
+  return false;
+}
+
 RenderHost::~RenderHost() {
+  if (start_) {  // never taken over: what the start-up thread made goes on this thread
+    start_->thread.join();
+    if (start_->context) start_->context->makeCurrent();
+    start_->renderer.reset();
+    start_->context.reset();
+  }
   assets_.attach(nullptr);
   gui_.reset();
   renderer_.reset();

@@ -9,6 +9,14 @@
 //
 // Headless, drawing costs ~10-30 ms a frame in software, so only the frames asked
 // for with requestDraw() are drawn (setDrawEveryFrame(true) draws all).
+//
+// Headless with startInBackground, create() returns at once and the GL context and
+// the renderer are made on a start-up thread while the app loads its first scene;
+// finishStart() waits for them and makes them the calling thread's:
+//
+//   host = RenderHost::create(settings, &error);   // the display is being made
+//   engine.loadScene("Level1", &error);            // meanwhile
+//   if (!host->finishStart(&error)) ...            // the display, or why there is none
 #pragma once
 
 #include <functional>
@@ -42,6 +50,9 @@ struct RenderHostSettings {
   std::string title = "Halvaro";
   std::string dataDir;         // models and image textures are found under it
   float guiFontPixels = 16;    // text height of the immediate-mode GUI
+  // Headless: make the display on a start-up thread (see finishStart). Windows are made
+  // on the calling thread, and the browser has no threads: there it changes nothing.
+  bool startInBackground = false;
 };
 
 class RenderHost {
@@ -49,6 +60,10 @@ class RenderHost {
   // Null with *error when the display cannot be made (no X server for a window, no EGL).
   static std::unique_ptr<RenderHost> create(const RenderHostSettings& settings, std::string* error);
   ~RenderHost();
+  // Waits for a display started in the background and takes it over: false, with the
+  // reason, when it could not be made (then nothing is drawn). Until then the host is
+  // one without a GPU. Any other host: true. Later calls give the same answer.
+  bool finishStart(std::string* error);
   RenderHost(const RenderHost&) = delete;
   RenderHost& operator=(const RenderHost&) = delete;
 
@@ -82,12 +97,17 @@ class RenderHost {
   glm::ivec2 screenSize() const;
 
  private:
-  explicit RenderHost(const RenderHostSettings& s) : settings_(s), assets_(s.dataDir) {}
+  struct Start;
+  explicit RenderHost(const RenderHostSettings& s);
+  // The GUI over a renderer just made, the assets on it; false with *error.
+  bool adoptGpu(std::string* error);
   RenderHostSettings settings_;
   AssetLibrary assets_;
   std::unique_ptr<render::GpuContext> context_;
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<render::GuiLayer> gui_;
+  std::unique_ptr<Start> start_;  // the display being made on the start-up thread
+  std::string startError_;        // why it could not be
   bool drawEveryFrame_ = false;
   bool drawRequested_ = false;
   bool drawnSinceBegin_ = false;

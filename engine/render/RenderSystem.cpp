@@ -66,7 +66,7 @@ glm::mat4 poseMatrix(Vec3 p, Quat q, const Mat4& world) {
 
 }  // namespace
 
-RenderSystem::RenderSystem(Scene& scene, RenderHost& host) : scene_(scene), host_(host), gui_(host.gui()) {}
+RenderSystem::RenderSystem(Scene& scene, RenderHost& host) : scene_(scene), host_(host) {}
 
 glm::ivec2 RenderSystem::screenSize() const {
   return host_.hasGpu() ? host_.screenSize() : glm::ivec2(scene_.input().screenSize());
@@ -356,7 +356,8 @@ void RenderSystem::draw(float dt, bool gui) {
 }
 
 void RenderSystem::runGui(float dt, Vec2 screen, render::HudBatch* hud) {
-  if (!gui_) return;
+  render::GuiLayer* gui = host_.gui();
+  if (!gui) return;
   // The GUI's pointer: the mouse, or the first finger down.
   const Input& in = scene_.input();
   render::GuiInput g;
@@ -369,15 +370,16 @@ void RenderSystem::runGui(float dt, Vec2 screen, render::HudBatch* hud) {
       break;
     }
   g.wheel = in.axis("Mouse ScrollWheel") / in.axisScale("Mouse ScrollWheel");
-  gui_->begin(g, std::max(dt, 1 / 120.0f), glm::ivec2(screen));
+  gui->begin(g, std::max(dt, 1 / 120.0f), glm::ivec2(screen));
   guiOpen_ = true;
   scene_.drawGui();
   guiOpen_ = false;
-  gui_->end(hud);
+  gui->end(hud);
 }
 
 void RenderSystem::routeInput(Engine& engine) {
-  router_.route(scene_, engine.input(), gui_ && guiRan_ && gui_->wantsPointer());
+  render::GuiLayer* gui = host_.gui();
+  router_.route(scene_, engine.input(), gui && guiRan_ && gui->wantsPointer());
 }
 
 void registerRenderComponents(ComponentRegistry& registry) {

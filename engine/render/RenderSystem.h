@@ -43,7 +43,7 @@ class RenderSystem : public SceneSystem {
   // The UI phase of the frame (installed by addRenderSystem).
   void routeInput(Engine& engine);
   // The immediate-mode GUI, valid only inside the components' onGui (else null).
-  render::GuiLayer* gui() const { return guiOpen_ ? gui_ : nullptr; }
+  render::GuiLayer* gui() const { return guiOpen_ ? host_.gui() : nullptr; }
   // The screen in pixels (what the GUI's rectangles are measured on).
   glm::ivec2 screenSize() const;
 
@@ -77,8 +77,7 @@ class RenderSystem : public SceneSystem {
   void addDecals(render::Frame& f);
 
   Scene& scene_;
-  RenderHost& host_;
-  render::GuiLayer* gui_ = nullptr;
+  RenderHost& host_;  // its GUI is asked for each frame: a display started in the background has none yet
   bool guiOpen_ = false;
   bool guiRan_ = false;  // the GUI ran in the last frame (else nothing of it was under the pointer)
   UiInputRouter router_;

@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/RenderHost.h"
+#include "tests/NoDevice.h"
 
 namespace halvaro {
 namespace {
@@ -100,6 +101,47 @@ TEST(RenderHostTest, ReportedTouchesAreTheFingersAndTheMouseIsNoneOfThem) {
   }
   EXPECT_EQ(moved, 1);
   EXPECT_EQ(ended, 1);
+}
+
+RenderHostSettings headless(glm::ivec2 size, bool startInBackground) {
+  RenderHostSettings s;
+  s.mode = RenderHostSettings::Mode::Headless;
+  s.size = size;
+  s.samples = 0;
+  s.startInBackground = startInBackground;
+  return s;
+}
+
+// A display that cannot be made on the start-up thread says why from finishStart, as
+// create() says it of one made at once, and the host stays one without a GPU.
+TEST(RenderHostTest, AFailureOnTheStartUpThreadIsReportedByFinishStart) {
+  for (glm::ivec2 size : {glm::ivec2(0, 720), glm::ivec2(1280, -4), glm::ivec2(20000, 720)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    std::string atOnce, error, again;
+    EXPECT_EQ(RenderHost::create(headless(size, false), &atOnce), nullptr);
+    std::unique_ptr<RenderHost> host = RenderHost::create(headless(size, true), &error);
+    ASSERT_NE(host, nullptr) << error;
+    EXPECT_FALSE(host->finishStart(&error));
+    EXPECT_NE(error.find("out of range"), std::string::npos) << error;
+    EXPECT_EQ(error, atOnce);
+    EXPECT_FALSE(host->hasGpu());
+    EXPECT_FALSE(host->finishStart(&again));
+    EXPECT_EQ(again, atOnce) << "asked again, the same answer";
+  }
+}
+
+// A host dropped before its display was taken over waits for the start-up thread and
+// frees what it made; the next host still gets a display and draws on it.
+TEST(RenderHostTest, AHostDroppedWhileItsDisplayStartsLeavesNothingBehind) {
+  std::string error;
+  RenderHost::create(headless({64, 36}, true), &error).reset();
+  std::unique_ptr<RenderHost> host = RenderHost::create(headless({64, 36}, true), &error);
+  ASSERT_NE(host, nullptr) << error;
+  if (!host->finishStart(&error)) HALVARO_NO_DEVICE("no headless GL: " + error);
+  ASSERT_TRUE(host->hasGpu());
+  host->renderer()->render(render::Frame{}, host->target());
+  EXPECT_EQ(host->context()->readPixels().width, 64);
+  EXPECT_EQ(host->renderer()->takeGlErrors(&error), 0) << error;
 }
 
 }  // namespace

@@ -55,12 +55,12 @@ class RopeProbe : public Component {
 
 class RenderSystemTest : public SceneFixture {
  protected:
-  void loadYard(Mode mode = Mode::Headless, const std::string& extra = "") {
+  void loadYard(Mode mode = Mode::Headless, const std::string& extra = "", bool startInBackground = false) {
     if (!registry_.find("GuiProbe")) registry_.add<GuiProbe>("GuiProbe");
     if (!registry_.find("RopeProbe")) registry_.add<RopeProbe>("RopeProbe");
     std::string text = kYard;
     if (!extra.empty()) text.replace(text.rfind("\"render\": {") + 11, 0, extra + ", ");
-    ASSERT_NO_FATAL_FAILURE(load(text, mode, {320, 180}));
+    ASSERT_NO_FATAL_FAILURE(load(text, mode, {320, 180}, startInBackground));
     if (host_ && host_->hasGpu()) host_->setDrawEveryFrame(true);
   }
   glm::vec3 pixelAt(const render::ImageData& img, glm::vec3 world) {
@@ -102,6 +102,23 @@ TEST_F(RenderSystemTest, SceneIsDrawnFromItsMainCameraWithItsMaterials) {
   EXPECT_LT(redRight, redLeft / 10);
   std::string error;
   EXPECT_EQ(host_->renderer()->takeGlErrors(&error), 0) << error;
+}
+
+// The scene loads while its display is made on a start-up thread: once taken over, it
+// draws the same frames, GUI included, as a display made before the scene.
+TEST_F(RenderSystemTest, ASceneLoadedWhileItsDisplayStartsIsDrawnAsOnAReadyOne) {
+  ImageData shots[2];
+  for (bool background : {false, true}) {
+    SCOPED_TRACE(background ? "display started in the background" : "display made at once");
+    ASSERT_NO_FATAL_FAILURE(loadYard(Mode::Headless, "", background));
+    if (IsSkipped()) return;
+    frame();
+    frame();
+    shots[background] = host_->context()->readPixels();
+    std::string error;
+    EXPECT_EQ(host_->renderer()->takeGlErrors(&error), 0) << error;
+  }
+  EXPECT_TRUE(shots[0].rgba == shots[1].rgba);
 }
 
 TEST_F(RenderSystemTest, LampsFollowTheirEnabledFlagAndTheEmissionKeyword) {

@@ -8,7 +8,8 @@ namespace halvaro::test {
 
 void HitCounter::describe(ClassInfo<HitCounter>& c) { c.operation("Hit", &HitCounter::Hit); }
 
-void SceneFixture::load(const std::string& sceneText, RenderHostSettings::Mode mode, glm::ivec2 screen) {
+void SceneFixture::load(const std::string& sceneText, RenderHostSettings::Mode mode, glm::ivec2 screen,
+                        bool startInBackground) {
   screen_ = screen;
   engine_.reset();  // the old scene goes before its host
   host_.reset();
@@ -22,12 +23,14 @@ void SceneFixture::load(const std::string& sceneText, RenderHostSettings::Mode m
   hs.mode = mode;
   hs.size = screen;
   hs.samples = 0;
+  hs.startInBackground = startInBackground;
   std::string error;
   host_ = RenderHost::create(hs, &error);
   if (!host_) HALVARO_NO_DEVICE("no headless GL: " + error);
   engine_ = std::make_unique<Engine>(EngineSettings{}, registry_);
   addRenderSystem(*engine_, *host_);
   ASSERT_TRUE(engine_->loadSceneText("Test.json", sceneText, &error)) << error;
+  if (!host_->finishStart(&error)) HALVARO_NO_DEVICE("no headless GL: " + error);
 }
 
 void SceneFixture::frame(std::vector<Finger> fingers) {

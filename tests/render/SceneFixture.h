@@ -37,8 +37,9 @@ class SceneFixture : public ::testing::Test {
     glm::vec2 at;  // pixels from the top-left
   };
   // Loads `sceneText` on a host of that mode; a headless host without EGL skips the test.
+  // startInBackground: the scene loads while the host's display is being made.
   void load(const std::string& sceneText, RenderHostSettings::Mode mode = RenderHostSettings::Mode::Off,
-            glm::ivec2 screen = {800, 400});
+            glm::ivec2 screen = {800, 400}, bool startInBackground = false);
   // One frame of 1/60 s with these fingers down.
   void frame(std::vector<Finger> fingers = {});
   Scene& scene() { return *engine_->scene(); }

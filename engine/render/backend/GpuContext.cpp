@@ -9,6 +9,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -60,8 +61,9 @@ const char* eglErrorName(EGLint e) {
 }
 
 // EGL displays are shared by every context on them, and eglTerminate ends them all:
-// the last headless context to go terminates the display.
-int gLiveHeadlessContexts = 0;
+// the last headless context to go terminates the display. Contexts can be made on a
+// start-up thread, so the count is atomic.
+std::atomic<int> gLiveHeadlessContexts{0};
 
 std::string glfwErrorText() {
   const char* d = nullptr;
@@ -254,6 +256,11 @@ bool GpuContext::headless() const { return impl_->headless; }
 void GpuContext::makeCurrent() {
   if (impl_->headless) eglMakeCurrent(impl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, impl_->context);
   else glfwMakeContextCurrent(impl_->window);
+}
+
+void GpuContext::release() {
+  if (impl_->headless) eglMakeCurrent(impl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  else glfwMakeContextCurrent(nullptr);
 }
 
 RenderTarget GpuContext::beginFrame() {

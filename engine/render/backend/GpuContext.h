@@ -1,6 +1,7 @@
 // Where the renderer draws: a GLFW window with a GLES 3.0 context, or headless
 // through EGL surfaceless and a framebuffer object (no X server needed). One per
-// process; everything GL happens on the thread that created it.
+// process; GL happens on the thread it is current on (the one that created it, until
+// release() there and makeCurrent() on another).
 #pragma once
 
 #include <memory>
@@ -34,6 +35,9 @@ class GpuContext {
   bool headless() const;
   // Makes this context current on the calling thread (after another was used).
   void makeCurrent();
+  // Leaves the calling thread with no current context, so that another thread can take
+  // this one (a headless context made on a start-up thread).
+  void release();
   // Where this frame is drawn, at the framebuffer's current size.
   RenderTarget beginFrame();
   // The frame drawn since beginFrame, rows from the top, alpha 255. Call before present().

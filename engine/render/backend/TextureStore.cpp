@@ -140,11 +140,12 @@ void TextureStore::destroy(TextureId id) {
     }
 }
 
-TextureId TextureStore::builtin(std::string_view name) {
+TextureId TextureStore::builtin(std::string_view name, const BuiltinTexture* made) {
   if (auto it = builtins_.find(name); it != builtins_.end()) return it->second;
   BuiltinTexture t;
-  if (!makeBuiltinTexture(name, &t)) return 0;
-  const TextureId id = create(t.image, {t.srgb, t.repeat, true});
+  if (!made && !makeBuiltinTexture(name, &t)) return 0;
+  if (!made) made = &t;
+  const TextureId id = create(made->image, {made->srgb, made->repeat, true});
   builtins_.emplace(std::string(name), id);
   return id;
 }

@@ -10,6 +10,8 @@
 
 namespace halvaro::render {
 
+struct BuiltinTexture;
+
 // Keep the defaults where you can: every distinct format and sampler state costs a
 // shader compile on software GL. Masks and font atlases are white with coverage in
 // alpha, which sRGB leaves alone, so they use the defaults too.
@@ -30,8 +32,9 @@ class TextureStore {
   // Replaces the pixels (the size may change).
   void update(TextureId id, const ImageData& image);
   void destroy(TextureId id);
-  // A built-in texture (BuiltinTextures.h), made on first use; 0 if the name is unknown.
-  TextureId builtin(std::string_view name);
+  // A built-in texture (BuiltinTextures.h), made on first use (from `made`, its pixels
+  // made beforehand, when given); 0 if the name is unknown.
+  TextureId builtin(std::string_view name, const BuiltinTexture* made = nullptr);
 
   // The GL texture name to bind: plain white for 0 or a destroyed id.
   unsigned glName(TextureId id) const;

@@ -192,6 +192,8 @@ bool GpuContext::headless() const { return false; }
 
 void GpuContext::makeCurrent() { emscripten_webgl_make_context_current(impl_->context); }
 
+void GpuContext::release() { emscripten_webgl_make_context_current(0); }
+
 RenderTarget GpuContext::beginFrame() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return {0, impl_->size};
