@@ -9,7 +9,9 @@
 //   BM_DrawRatio           the drawn level frame / the 100-cube probe, and / an empty
 //                          frame (sky, ground, HUD), each ended by glFinish
 //   BM_StartToFirstFrame   process start to the first drawn frame of "Level1", with
-//                          Mesa's shader cache off
+//                          Mesa's shader cache off, to the process's end (median_ms) and
+//                          to the frame's last draw issued (issued_ms: every shader
+//                          compiled, the pixels and the shutdown still to come)
 //
 // The truck is chosen, backs under the trailer, couples and tows it down the road (as
 // tests/levels/no_win_empty_trailer.txt does); the level is loaded again before the
@@ -22,6 +24,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -229,31 +233,47 @@ void BM_DrawRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// The game binary beside this one, started for one drawn frame of the level.
+// The game binary beside this one, started for one drawn frame of the level. Its
+// --watch line, printed once the frame's draws are issued, comes through a pipe.
 void BM_StartToFirstFrame(benchmark::State& state) {
   namespace fs = std::filesystem;
   const fs::path game = executableDir() / "halvaro";
   if (!fs::exists(game)) return state.SkipWithError(("no game binary at " + game.string()).c_str());
-  std::vector<double> ms;
+  std::vector<double> ms, issuedMs;
   for (auto _ : state) {
+    int out[2];
+    if (pipe(out) != 0) return state.SkipWithError("no pipe for the game's output");
     const auto t0 = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
       setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-      if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
+      close(out[0]);
+      if (dup2(out[1], STDOUT_FILENO) < 0 || !freopen("/dev/null", "w", stderr)) _exit(126);
       execl(game.c_str(), game.c_str(), "--headless", "--scene", "Level1", "--frames", "1", "--draw-every-frame",
-            static_cast<char*>(nullptr));
+            "--watch", "0.01", static_cast<char*>(nullptr));
       _exit(127);
     }
+    close(out[1]);
+    FILE* lines = fdopen(out[0], "r");
+    char line[256];
+    double issued = -1;
+    while (lines && std::fgets(line, sizeof line, lines))
+      if (issued < 0 && std::strncmp(line, "watch ", 6) == 0) issued = 1e3 * seconds(t0, Clock::now());
+    if (lines) std::fclose(lines);
+    else close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     ms.push_back(1e3 * seconds(t0, Clock::now()));
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return state.SkipWithError("the game did not run to its frame");
+    issuedMs.push_back(issued);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || issued < 0)
+      return state.SkipWithError("the game did not run to its frame");
   }
   std::sort(ms.begin(), ms.end());
+  std::sort(issuedMs.begin(), issuedMs.end());
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["min_ms"] = ms.front();
   state.counters["max_ms"] = ms.back();
+  state.counters["issued_ms"] = issuedMs[issuedMs.size() / 2];
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(7);
 
