@@ -47,10 +47,37 @@ const btBoxShape* asBox(const btCollisionShape* s) {
   return s->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(s) : nullptr;
 }
 
+// A child's hit, reported with the child's index as Bullet's compound test does.
+class ChildHit : public btCollisionWorld::RayResultCallback {
+ public:
+  ChildHit(int child, btCollisionWorld::RayResultCallback& user) : child_(child), user_(user) {
+    m_closestHitFraction = user.m_closestHitFraction;
+    m_flags = user.m_flags;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return user_.needsCollision(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = child_;
+    if (!r.m_localShapeInfo) r.m_localShapeInfo = &info;
+    const btScalar result = user_.addSingleResult(r, normalInWorldSpace);
+    m_closestHitFraction = user_.m_closestHitFraction;
+    return result;
+  }
+
+ private:
+  int child_;
+  btCollisionWorld::RayResultCallback& user_;
+};
+
 }  // namespace
 
-AnalyticRay::AnalyticRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
-    : from_(from), to_(to), result_(result) {
+AnalyticRay::AnalyticRay(const btVector3& from, const btVector3& to, RayFilter& result, bool analytic)
+    : from_(from), to_(to), result_(result), analytic_(analytic) {
+  fromT_.setIdentity();
+  fromT_.setOrigin(from);
+  toT_.setIdentity();
+  toT_.setOrigin(to);
   // What the broadphase needs to walk its tree along the ray (as Bullet's own ray does).
   const btVector3 dir = (to - from).normalized();
   for (int i = 0; i < 3; ++i) {
@@ -71,7 +98,8 @@ void AnalyticRay::test(const btCollisionObject& object) {
   const btCollisionShape* shape = object.getCollisionShape();
   const btTransform& frame = object.getWorldTransform();
   BoxHit hit;
-  if (const btBoxShape* box = asBox(shape)) {
+  const btBoxShape* box = analytic_ ? asBox(shape) : nullptr;
+  if (box) {
     const Outcome o = rayBox(from_, to_, frame, box->getHalfExtentsWithMargin(), &hit);
     if (o == Outcome::Hit) {
       btCollisionWorld::LocalRayResult r(&object, nullptr, hit.normal, hit.fraction);
@@ -81,7 +109,7 @@ void AnalyticRay::test(const btCollisionObject& object) {
   } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
     const auto* compound = static_cast<const btCompoundShape*>(shape);
     const int n = compound->getNumChildShapes();
-    bool allBoxes = true;
+    bool allBoxes = analytic_;
     for (int i = 0; i < n && allBoxes; ++i) allBoxes = asBox(compound->getChildShape(i)) != nullptr;
     if (allBoxes) {
       // The nearest child; one that the ray starts inside hands the object to Bullet.
@@ -105,11 +133,33 @@ void AnalyticRay::test(const btCollisionObject& object) {
         return;
       }
     }
+    testChildren(object, *compound);
+    return;
   }
-  btTransform fromT = btTransform::getIdentity(), toT = btTransform::getIdentity();
-  fromT.setOrigin(from_);
-  toT.setOrigin(to_);
-  btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(&object), shape, frame, result_);
+  btCollisionWorld::rayTestSingle(fromT_, toT_, const_cast<btCollisionObject*>(&object), shape, frame, result_);
+}
+
+void AnalyticRay::testChildren(const btCollisionObject& object, const btCompoundShape& compound) {
+  struct Visit : btDbvt::ICollide {
+    AnalyticRay& ray;
+    const btCollisionObject& object;
+    const btCompoundShape& compound;
+    Visit(AnalyticRay& r, const btCollisionObject& o, const btCompoundShape& c) : ray(r), object(o), compound(c) {}
+    void Process(const btDbvtNode* leaf) override { child(leaf->dataAsInt); }
+    void child(int i) {
+      if (!ray.result_.wantsChild(object, i)) return;
+      const btTransform frame = object.getWorldTransform() * compound.getChildTransform(i);
+      ChildHit hit(i, ray.result_);
+      btCollisionWorld::rayTestSingle(ray.fromT_, ray.toT_, const_cast<btCollisionObject*>(&object),
+                                      const_cast<btCollisionShape*>(compound.getChildShape(i)), frame, hit);
+    }
+  } visit(*this, object, compound);
+  if (const btDbvt* tree = compound.getDynamicAabbTree()) {
+    const btTransform& frame = object.getWorldTransform();
+    btDbvt::rayTest(tree->m_root, frame.inverseTimes(fromT_).getOrigin(), frame.inverseTimes(toT_).getOrigin(), visit);
+  } else {
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) visit.child(i);
+  }
 }
 
 }  // namespace halvaro::physics

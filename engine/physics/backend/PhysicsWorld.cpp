@@ -30,7 +30,7 @@ void tagObject(btCollisionObject& o, uint32_t slot, int triggerShape, BodyType t
 
 // Closest hit on shapes whose own layer is in the mask; bodies are skipped early when
 // none of their layers is.
-class RayCallback : public btCollisionWorld::RayResultCallback {
+class RayCallback : public RayFilter {
  public:
   RayCallback(const PhysicsWorld::Impl& impl, uint32_t mask, bool triggers, uint32_t ignoreSlot)
       : impl_(impl), mask_(mask), triggers_(triggers), ignoreSlot_(ignoreSlot) {
@@ -57,6 +57,11 @@ class RayCallback : public btCollisionWorld::RayResultCallback {
     normal_ = normalInWorldSpace ? r.m_hitNormalLocal
                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     return r.m_hitFraction;
+  }
+
+  bool wantsChild(const btCollisionObject& o, int child) const override {
+    const BodyRecord* b = impl_.bodies.at(static_cast<uint32_t>(o.getUserIndex()));
+    return (layerBit(b->shapes[impl_.shapeOf(&o, child)].layer) & mask_) != 0;
   }
 
   int shape() const { return shape_; }
@@ -230,12 +235,8 @@ int PhysicsWorld::Impl::shapeOf(const btCollisionObject* o, int child) const {
 std::optional<RaycastHit> PhysicsWorld::Impl::cast(const btVector3& from, const btVector3& to, uint32_t layerMask,
                                                    bool hitTriggers, uint32_t ignoreSlot, bool analytic) const {
   RayCallback cb(*this, layerMask, hitTriggers, ignoreSlot);
-  if (analytic) {
-    AnalyticRay ray(from, to, cb);
-    world->getBroadphase()->rayTest(from, to, ray);
-  } else {
-    world->rayTest(from, to, cb);
-  }
+  AnalyticRay ray(from, to, cb, analytic);
+  world->getBroadphase()->rayTest(from, to, ray);
   if (!cb.hasHit()) return std::nullopt;
   const uint32_t slot = static_cast<uint32_t>(cb.m_collisionObject->getUserIndex());
   const BodyRecord* b = bodies.at(slot);

@@ -61,6 +61,41 @@ TEST(PhysicsRaycast, EachShapeOfABodyIsFilteredByItsOwnLayer) {
   EXPECT_EQ(onChild->shapeUserId, 2u);
 }
 
+TEST(PhysicsRaycast, APartOnAnIgnoredLayerInFrontLetsTheRayThroughToTheOneBehind) {
+  // Two parts of one body stacked under the ray: the upper one on layer 0, which the
+  // ray ignores, the lower one on layer 12 (top face at y = 0).
+  struct Case {
+    const char* name;
+    ShapeDef upper, lower;
+  };
+  const Pose above{{0, 2, 0}}, below{{0, -0.5f, 0}};
+  const Case cases[] = {
+      {"sphere over box", ShapeDef::sphere(0.5f, above), ShapeDef::box({1, 0.5f, 1}, below)},
+      {"cylinder over cylinder", ShapeDef::cylinder(0.5f, 1, above), ShapeDef::cylinder(0.8f, 1, below)},
+      {"box over sphere", ShapeDef::box({0.5f, 0.5f, 0.5f}, above), ShapeDef::sphere(0.5f, below)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    PhysicsTestContext c;
+    BodyDef def;
+    def.type = BodyType::Dynamic;
+    def.useGravity = false;
+    def.shapes = {k.upper, k.lower};
+    def.shapes[1].layer = 12;
+    def.shapes[1].userId = 5;
+    c.world.createBody(def);
+    const auto hit = c.world.raycast({0, 10, 0}, {0, -1, 0}, 20, layerBit(12));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->shapeIndex, 1);
+    EXPECT_EQ(hit->shapeUserId, 5u);
+    EXPECT_NEAR(hit->point.y, 0.0f, 0.01f);
+    const auto any = c.world.raycast({0, 10, 0}, {0, -1, 0}, 20);
+    ASSERT_TRUE(any);
+    EXPECT_EQ(any->shapeIndex, 0);
+    EXPECT_NEAR(any->point.y, 2.5f, 0.01f);
+  }
+}
+
 TEST(PhysicsRaycast, ReportsDistancePointAndNormal) {
   PhysicsTestContext c;
   c.CreateBox({0, 0, 0}, {1, 1, 1}, BodyType::Static);
