@@ -49,10 +49,12 @@ class Collider : public Component {
   int shapeIndex_ = -1;
   physics::ShapeDef given_;  // what the backend was last given (its size, pose, layer)
   Vec3 givenSize_{0.0f}, givenScale_{0.0f};
-  // On its body's own object: the object's pose stamp and its centre when its pose in
-  // the body was last sent; while they hold, so do that pose and scale (0: not since built).
-  uint64_t placedAt_ = 0;
+  // Its centre and when its pose in the body was last worked out (0: not since built):
+  // on its body's own object, that object's pose stamp; below it, the scene's counts of
+  // local and scale changes. While they hold, so do that pose and scale.
+  uint64_t placedAt_ = 0, placedScaleAt_ = 0;
   Vec3 placedCenter_{0.0f};
+  bool resend_ = false;  // its pose, once sent, is sent again each step while it holds
 };
 
 }  // namespace halvaro

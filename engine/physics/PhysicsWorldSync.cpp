@@ -48,6 +48,18 @@ bool near(const physics::Pose& a, const physics::Pose& b) {
   return glm::length(a.position - b.position) < 1e-5f && std::fabs(glm::dot(a.rotation, b.rotation)) > 1.0f - 1e-7f;
 }
 
+// Whether nothing that places `o` in `frame` changed since the scene's counts of local
+// and scale changes were `localAt` and `scaleAt` (0: never placed): neither a local
+// value nor the parent of `o` or of any object between them, nor any scale.
+bool unchangedWithin(const Object& o, const Object& frame, uint64_t localAt, uint64_t scaleAt) {
+  if (localAt == 0 || scaleAt != o.scene().scaleChanges()) return false;
+  for (const Object* at = &o; at; at = at->parent()) {
+    if (at == &frame) return true;
+    if (at->localStamp() > localAt) return false;
+  }
+  return false;  // not below it
+}
+
 int depthOf(const Object& o) {
   int d = 0;
   for (const Object* p = o.parent(); p; p = p->parent()) ++d;
@@ -230,9 +242,10 @@ void PhysicsWorld::syncBodies() {
     // Colliders that moved within the body, grew, or changed layer.
     for (Collider* c : e.shapes) {
       // On the body's own object it moves with the body (its stamp is the body's); below
-      // it, the body's own moves stale the stamp, so it is worked out every step.
+      // it, the body's own moves stale the stamp, so the objects between them are asked.
       const bool own = &c->object() == e.object;
-      const bool placed = own && frameAt == c->placedAt_ && c->center == c->placedCenter_;
+      const bool placed = c->center == c->placedCenter_ &&
+                          (own ? frameAt == c->placedAt_ : unchangedWithin(c->object(), *e.object, c->placedAt_, c->placedScaleAt_));
       const Vec3 scale = placed ? c->givenScale_ : lossyScale(c->object());
       if (c->sizeKey() != c->givenSize_ || scale != c->givenScale_ || c->isTrigger != c->given_.isTrigger) {
         e.dirty = true;
@@ -242,14 +255,23 @@ void PhysicsWorld::syncBodies() {
         c->given_.layer = c->object().layer();
         w.setShapeLayer(e.id, c->shapeIndex_, c->given_.layer);
       }
-      if (placed) continue;
+      if (placed) {
+        // The same pose as last time: it is sent again where the comparison below would
+        // find it moved from itself (a rotation whose dot with itself rounds below 1).
+        if (!own && c->resend_) w.setShapePose(e.id, c->shapeIndex_, c->given_.localPose);
+        continue;
+      }
       const physics::Pose rel = relativePose(*e.object, c->object());
       const physics::Pose local{rel.position + rel.rotation * (c->center * scale), rel.rotation};
+      c->resend_ = false;
       if (!near(local, c->given_.localPose)) {
         c->given_.localPose = local;
         w.setShapePose(e.id, c->shapeIndex_, local);
+        c->resend_ = !near(local, local);
       }
-      if (own) c->placedAt_ = frameAt, c->placedCenter_ = c->center;
+      c->placedCenter_ = c->center;
+      c->placedAt_ = own ? frameAt : scene_.localChanges();
+      c->placedScaleAt_ = scene_.scaleChanges();
     }
     if (e.dirty) build(e);
   }

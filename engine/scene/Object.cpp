@@ -51,7 +51,8 @@ void Object::setParent(Object* parent, bool keepWorldPose) {
   auto& oldList = parent_ ? parent_->children_ : scene_->roots_;
   oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
   parent_ = parent;
-  poseChanged();
+  scene_->scaleMayChange();  // under a new parent, its world scale may be another
+  localChanged();
   (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
   updateActiveInHierarchy();
   scene_->structureChanged();
@@ -77,6 +78,17 @@ Object* Object::find(std::string_view path) const {
 }
 
 std::string Object::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
+
+void Object::setLocalScale(const Vec3& s) {
+  localScale_ = s;
+  scene_->scaleMayChange();
+  localChanged();
+}
+
+void Object::localChanged() {
+  localStamp_ = scene_->takeLocalChange();
+  poseChanged();
+}
 
 void Object::poseChanged() {
   if (worldStale_ && rotationStale_) return;  // and so is everything below
@@ -114,12 +126,12 @@ Vec3 Object::inverseTransformPoint(const Vec3& world) const {
 
 void Object::setPosition(const Vec3& world) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
-  poseChanged();
+  localChanged();
 }
 
 void Object::setRotation(const Quat& world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
-  poseChanged();
+  localChanged();
 }
 
 void Object::setPose(const Vec3& worldPosition, const Quat& worldRotation) {

@@ -54,11 +54,14 @@ class Object {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
-  void setLocalPosition(const Vec3& p) { localPosition_ = p, poseChanged(); }
-  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q), poseChanged(); }
-  void setLocalScale(const Vec3& s) { localScale_ = s, poseChanged(); }
+  void setLocalPosition(const Vec3& p) { localPosition_ = p, localChanged(); }
+  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q), localChanged(); }
+  void setLocalScale(const Vec3& s);
   Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-  void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = quatFromEuler(degrees), poseChanged(); }
+  void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = quatFromEuler(degrees), localChanged(); }
+  // The scene's local-change count (Scene::localChanges) when this object's own local
+  // values or its parent last changed; changes above it leave it alone.
+  uint64_t localStamp() const { return localStamp_; }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -119,6 +122,8 @@ class Object {
   Vec3 localScale_{1, 1, 1};
   // Marks the world values of this object and of everything below it stale.
   void poseChanged();
+  // Its own local values or parent changed: takes a new local stamp, then poseChanged.
+  void localChanged();
   // World values kept until a local value or the parent of this object or of one above
   // it changes. A stale object has only stale ones below it.
   mutable bool worldStale_ = true, rotationStale_ = true, inverseStale_ = true;
@@ -126,6 +131,7 @@ class Object {
   mutable Mat4 inverseWorld_{1.0f};  // of world_, when not inverseStale_ (then world_ is not stale either)
   mutable Quat worldRotation_{1, 0, 0, 0};
   uint64_t poseStamp_ = 1;  // moves each time the world values go stale
+  uint64_t localStamp_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
   std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
 };

@@ -126,6 +126,12 @@ class Scene {
   // Counts of those two kinds of change, for keepers of results worked out from them.
   uint64_t structureChanges() const { return structure_; }
   uint64_t switchChanges() const { return wakes_; }
+  // Every change of an object's own local values or parent is counted (Object::localStamp
+  // is the count at its latest); so is every one that may change a world scale.
+  uint64_t takeLocalChange() { return ++localChanges_; }
+  uint64_t localChanges() const { return localChanges_; }
+  void scaleMayChange() { ++scaleChanges_; }
+  uint64_t scaleChanges() const { return scaleChanges_; }
   void adopt(Component* component);  // a new component joins the frame at the next fixed point
   void markDestroyed(Object* object);
   void markDestroyed(Component* component);
@@ -180,6 +186,7 @@ class Scene {
   // Changes that can make a waiting component due (see mayWake), and the count at which
   // each waiting list was last found to hold none that is active and enabled.
   uint64_t wakes_ = 1;
+  uint64_t localChanges_ = 0, scaleChanges_ = 0;
   uint64_t unloadedQuietAt_ = 0, unstartedQuietAt_ = 0;
   mutable uint64_t orderStructure_ = 0;
   mutable std::vector<Object*> order_;        // allObjects() as of orderStructure_

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "tests/physics/PhysicsSceneContext.h"
 
@@ -415,6 +416,73 @@ TEST(PhysicsComponents, CollidersMovedWithinTheirBodyCarryIt) {
   c.simulate(1.0f);
   EXPECT_EQ(c.find<Collider>("Deck/BeamFL/Foot/Pad")->attachedBody(), deck->getComponent<PhysicsBody>());
   EXPECT_GT(glm::degrees(glm::angle(deck->rotation())), 0.5f);  // one corner 0.1 m higher
+}
+
+TEST(PhysicsComponents, ACollidersPlaceInItsBodyFollowsEveryChangeBetweenThem) {
+  // A kinematic rig holding a box on an arm, and a second arm: after each change, a ray
+  // straight down onto the box's place (worked out from its object) lands on its top.
+  struct Case {
+    const char* name;
+    std::function<void(PhysicsSceneContext&)> change;
+    int frames;  // the change is made in each of these frames
+  };
+  auto obj = [](PhysicsSceneContext& c, const char* path) { return c.object(std::string("Rig/") + path); };
+  const Case cases[] = {
+      {"the arm moves", [&](auto& c) { obj(c, "Arm")->setLocalPosition({0, 1, 0}); }, 1},
+      {"the arm moves on in the next frames",
+       [&](auto& c) { obj(c, "Arm")->setLocalPosition(obj(c, "Arm")->localPosition() + Vec3(0.3f, 0.1f, 0)); }, 3},
+      {"the arm turns", [&](auto& c) { obj(c, "Arm")->setLocalRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0))); }, 1},
+      {"the box's own object turns",
+       [&](auto& c) { obj(c, "Arm/Tip")->setLocalRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1))); }, 1},
+      {"the box's object is placed by world pose", [&](auto& c) { obj(c, "Arm/Tip")->setPosition({1, 6, 1}); }, 1},
+      {"the arm goes under the other arm", [&](auto& c) { obj(c, "Arm")->setParent(obj(c, "Other"), false); }, 1},
+      {"the box's centre moves", [&](auto& c) { c.template find<Collider>("Rig/Arm/Tip")->center = Vec3(0, 0.5f, 0); }, 1},
+      {"the arm grows", [&](auto& c) { obj(c, "Arm")->setLocalScale(Vec3(2.0f)); }, 1},
+      {"the rig grows", [&](auto& c) { c.object("Rig")->setLocalScale(Vec3(1.5f)); }, 1},
+      {"the rig moves", [&](auto& c) { c.object("Rig")->setPosition({3, 5, 0}); }, 1},
+      {"the arm is switched off, then on and moved",
+       [&](auto& c) {
+         Object* arm = obj(c, "Arm");
+         arm->setActive(!arm->activeSelf());
+         if (arm->activeSelf()) arm->setLocalPosition({0, -1, 0});
+       },
+       2},
+      {"a part beside the box is destroyed as the arm moves",
+       [&](auto& c) {
+         if (Object* pin = obj(c, "Arm/Pin")) pin->destroy();
+         obj(c, "Arm")->setLocalPosition(obj(c, "Arm")->localPosition() + Vec3(0, 0.5f, 0));
+       },
+       2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    PhysicsSceneContext c;
+    c.load(sceneWith(R"(
+      { "name": "Rig", "position": [0, 5, 0],
+        "components": [ { "type": "PhysicsBody", "isKinematic": true } ],
+        "children": [
+          { "name": "Arm", "children": [
+              { "name": "Tip", "position": [2, 0, 0],
+                "components": [ { "type": "BoxCollider", "size": [1, 0.2, 1] } ] },
+              { "name": "Pin", "position": [-2, 0, 0],
+                "components": [ { "type": "BoxCollider", "size": [0.2, 0.2, 0.2] } ] } ] },
+          { "name": "Other", "position": [-3, 0, 0] } ] })"));
+    c.step(3);
+    for (int i = 0; i < k.frames; ++i) {
+      k.change(c);
+      c.step();
+    }
+    const Object* found = c.object("Rig/Arm/Tip");
+    const Object& tip = found ? *found : *c.object("Rig/Other/Arm/Tip");
+    const Mat4 m = tip.localToWorld();
+    const Vec3 center = Vec3(m * Vec4(c.find<Collider>(tip.path())->center, 1));
+    const Vec3 half(0.5f, 0.1f, 0.5f);
+    const float top = center.y + std::abs(m[0].y) * half.x + std::abs(m[1].y) * half.y + std::abs(m[2].y) * half.z;
+    const auto hit = c.physics().raycast({center.x, 20, center.z}, {0, -1, 0}, 30);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object.get(), &tip);
+    EXPECT_NEAR(hit->point.y, top, 1e-3f);
+  }
 }
 
 }  // namespace
