@@ -41,7 +41,7 @@ void Cargo::ConnectCheck() {
 
 void Cargo::SetDownCheck() {
   PhysicsWorld* world = scene().system<PhysicsWorld>();
-  auto hit = world->raycast(object().position(), Vec3(0, -1, 0), kSetDownReach, 1u << kSurfaceLayer);
+  auto hit = world->probe(object().position(), Vec3(0, -1, 0), kSetDownReach, 1u << kSurfaceLayer);
   if (!hit) {
     OnTrailer = false;
     return;

@@ -169,7 +169,7 @@ void ZKTTruckController::WheelUpTruck() {
 void ZKTTruckController::CouplingProbe() {
   VirtualControls& controls = scene().controls();
   PhysicsWorld* world = scene().system<PhysicsWorld>();
-  std::optional<RaycastHit> hit = world->raycast(rayTruck->position(), Vec3(0, 1, 0), 1.0f, kCouplingLayerMask);
+  std::optional<RaycastHit> hit = world->probe(rayTruck->position(), Vec3(0, 1, 0), 1.0f, kCouplingLayerMask);
   if (hit) {
     Object* parent = hit->object ? hit->object->parent() : nullptr;
     if (ZKTTrailer* trailer = parent ? parent->getComponent<ZKTTrailer>() : nullptr) trailer->setEnabled(true);

@@ -129,8 +129,18 @@ void PhysicsWorld::destroyEntry(PhysicsBodyEntry& e) {
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                 uint32_t layerMask, bool hitTriggers) {
+  return cast(origin, direction, maxDistance, layerMask, hitTriggers, false);
+}
+
+std::optional<RaycastHit> PhysicsWorld::probe(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                              uint32_t layerMask) {
+  return cast(origin, direction, maxDistance, layerMask, false, true);
+}
+
+std::optional<RaycastHit> PhysicsWorld::cast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                             uint32_t layerMask, bool hitTriggers, bool closedForm) {
   if (structureChanged_) syncStructure();
-  const auto hit = world_->raycast(origin, direction, maxDistance, layerMask, hitTriggers);
+  const auto hit = world_->raycast(origin, direction, maxDistance, layerMask, hitTriggers, closedForm);
   if (!hit) return std::nullopt;
   const auto* entry = reinterpret_cast<const PhysicsBodyEntry*>(hit->bodyUserId);
   Collider* collider = entry->shapes[hit->shapeIndex];

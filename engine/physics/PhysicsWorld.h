@@ -61,6 +61,11 @@ class PhysicsWorld : public SceneSystem {
   // them, and colliders added since.
   std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                     uint32_t layerMask = physics::kAllLayers, bool hitTriggers = false);
+  // What raycast would hit, for asking only what lies there: boxes are tested in closed
+  // form, which is cheaper; the point and distance may differ from raycast's in the last
+  // digits.
+  std::optional<RaycastHit> probe(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                  uint32_t layerMask = physics::kAllLayers);
 
   bool layersCollide(int a, int b) const;
   void setLayersCollide(int a, int b, bool collide);
@@ -77,6 +82,8 @@ class PhysicsWorld : public SceneSystem {
   friend class WheelCollider;
 
   void add(Component* component);
+  std::optional<RaycastHit> cast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
+                                 bool hitTriggers, bool closedForm);
   void syncStructure();
   void syncBodies();
   void syncJoints();

@@ -485,5 +485,46 @@ TEST(PhysicsComponents, ACollidersPlaceInItsBodyFollowsEveryChangeBetweenThem) {
   }
 }
 
+TEST(PhysicsComponents, AProbeFindsWhatARayCastFinds) {
+  // A trailer-like body of boxes on two layers, the upper one above the lower, a ball
+  // beside it and the ground: each probe meets the collider the ray cast meets.
+  PhysicsSceneContext c;
+  c.load(sceneWith(R"(
+    { "name": "Rig", "position": [0, 2, 0],
+      "components": [ { "type": "PhysicsBody", "isKinematic": true } ],
+      "children": [
+        { "name": "Deck", "components": [ { "type": "BoxCollider", "size": [2, 0.2, 4] } ] },
+        { "name": "Pin", "position": [0, -0.5, 1], "layer": 10,
+          "components": [ { "type": "BoxCollider", "size": [0.8, 0.1, 0.8] } ] } ] },
+    { "name": "Ball", "position": [3, 2, 0], "components": [ { "type": "SphereCollider", "radius": 0.5 } ] })"));
+  c.step(2);
+  struct Case {
+    Vec3 origin, direction;
+    uint32_t mask;
+    const char* expected;  // the object hit, "" for none
+  };
+  const Case cases[] = {
+      {{0, 5, 1}, {0, -1, 0}, physics::kAllLayers, "Deck"},
+      {{0, 5, 1}, {0, -1, 0}, 1u << 10, "Pin"},  // through the deck, on another layer
+      {{0, 0, 1}, {0, 1, 0}, 1u << 10, "Pin"},
+      {{0, 0, -1}, {0, 1, 0}, 1u << 10, ""},
+      {{3, 5, 0}, {0, -1, 0}, physics::kAllLayers, "Ball"},
+      {{6, 5, 0}, {0, -1, 0}, physics::kAllLayers, "Ground"},
+      {{-5, 1.5f, 1}, {1, 0, 0}, 1u << 10, "Pin"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.expected);
+    const auto cast = c.physics().raycast(k.origin, k.direction, 10, k.mask);
+    const auto probe = c.physics().probe(k.origin, k.direction, 10, k.mask);
+    ASSERT_EQ(bool(cast), *k.expected != 0);
+    ASSERT_EQ(bool(probe), bool(cast));
+    if (!cast) continue;
+    EXPECT_EQ(cast->object->name(), k.expected);
+    EXPECT_EQ(probe->collider.get(), cast->collider.get());
+    EXPECT_NEAR(glm::length(probe->point - cast->point), 0.0f, 1e-3f);
+    EXPECT_NEAR(probe->distance, cast->distance, 1e-3f);
+  }
+}
+
 }  // namespace
 }  // namespace halvaro::test

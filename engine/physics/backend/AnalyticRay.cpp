@@ -112,11 +112,12 @@ void AnalyticRay::test(const btCollisionObject& object) {
     bool allBoxes = analytic_;
     for (int i = 0; i < n && allBoxes; ++i) allBoxes = asBox(compound->getChildShape(i)) != nullptr;
     if (allBoxes) {
-      // The nearest child; one that the ray starts inside hands the object to Bullet.
+      // The nearest wanted child; one that the ray starts inside hands the object to Bullet.
       BoxHit best;
       int bestChild = -1;
       bool unsure = false;
       for (int i = 0; i < n && !unsure; ++i) {
+        if (!result_.wantsChild(object, i)) continue;
         const btBoxShape* child = asBox(compound->getChildShape(i));
         const Outcome o = rayBox(from_, to_, frame * compound->getChildTransform(i), child->getHalfExtentsWithMargin(), &hit);
         unsure = o == Outcome::Unsure;

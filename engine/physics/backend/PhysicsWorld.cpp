@@ -675,11 +675,11 @@ void PhysicsWorld::step(float dt) {
 const std::vector<ContactEvent>& PhysicsWorld::events() const { return impl_->events; }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float length,
-                                                uint32_t layerMask, bool hitTriggers) const {
+                                                uint32_t layerMask, bool hitTriggers, bool closedForm) const {
   const float n = glm::length(direction);
   if (!(n > 0) || !(length > 0)) return std::nullopt;
   const btVector3 from = toBt(origin);
-  return impl_->cast(from, from + toBt(direction / n) * length, layerMask, hitTriggers, kNoSlot);
+  return impl_->cast(from, from + toBt(direction / n) * length, layerMask, hitTriggers, kNoSlot, closedForm);
 }
 
 }  // namespace halvaro::physics

@@ -111,9 +111,12 @@ class PhysicsWorld {
   void step(float dt);
   const std::vector<ContactEvent>& events() const;
   // The nearest shape on a layer in `layerMask` along the ray (direction need not be
-  // unit length). Trigger shapes only with hitTriggers.
+  // unit length). Trigger shapes only with hitTriggers. With closedForm, boxes are tested
+  // in closed form as the wheels' rays are: the same shape is found, its point and
+  // distance may differ in the last digits.
   std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float length,
-                                    uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
+                                    uint32_t layerMask = kAllLayers, bool hitTriggers = false,
+                                    bool closedForm = false) const;
 
   struct Impl;
 
