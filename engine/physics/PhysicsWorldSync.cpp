@@ -421,15 +421,22 @@ void PhysicsWorld::syncWheels() {
       w.destroyWheel(wc->link_.id);
       exists = false;
     }
+    if (!exists) wc->placedAt_ = 0;
     wc->link_.madeWith = body;
     if (!body) {
       wc->link_.id = {};
       continue;
     }
+    if (!unchangedWithin(wc->object(), body->object(), wc->placedAt_, wc->placedScaleAt_)) {
+      wc->mount_ = relativePose(body->object(), wc->object());
+      wc->scale_ = lossyScale(wc->object());
+      wc->placedAt_ = scene_.localChanges();
+      wc->placedScaleAt_ = scene_.scaleChanges();
+    }
     physics::WheelDef d;
     d.body = body->entry_->id;
-    d.mount = relativePose(body->object(), wc->object());
-    d.center = wc->center * lossyScale(wc->object());
+    d.mount = wc->mount_;
+    d.center = wc->center * wc->scale_;
     d.radius = std::max(float(wc->radius), 1e-3f);
     d.mass = std::max(float(wc->mass), 1e-3f);
     d.suspensionDistance = std::max(float(wc->suspensionDistance), 0.0f);

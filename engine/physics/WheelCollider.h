@@ -44,6 +44,11 @@ class WheelCollider : public Component {
   friend class PhysicsWorld;
   BackendLink<physics::WheelId, physics::WheelDef> link_;
   PhysicsBody* nearest_ = nullptr;  // the nearest running body when the structure was last synced
+  // Its pose in its body and its world scale, and the scene's counts of local and scale
+  // changes when they were worked out (0: not since it was made); see Collider.
+  physics::Pose mount_;
+  Vec3 scale_{1.0f};
+  uint64_t placedAt_ = 0, placedScaleAt_ = 0;
 };
 
 }  // namespace halvaro

@@ -526,5 +526,57 @@ TEST(PhysicsComponents, AProbeFindsWhatARayCastFinds) {
   }
 }
 
+TEST(PhysicsComponents, AWheelsPlaceInItsBodyFollowsEveryChangeBetweenThem) {
+  // A wheel on an arm of a kinematic rig, high above the ground so that it hangs at full
+  // travel: after each change it hangs below where its object now puts its centre.
+  struct Case {
+    const char* name;
+    std::function<void(PhysicsSceneContext&)> change;
+    int frames;  // the change is made in each of these frames
+  };
+  auto axle = [](PhysicsSceneContext& c) {
+    for (const char* path : {"Rig/Arm/Axle", "Rig/Other/Axle", "Cart/Axle"})
+      if (Object* o = c.object(path)) return o;
+    return static_cast<Object*>(nullptr);
+  };
+  const Case cases[] = {
+      {"the axle moves", [&](auto& c) { axle(c)->setLocalPosition({1, 0.5f, -2}); }, 1},
+      {"the axle moves on in the next frames",
+       [&](auto& c) { axle(c)->setLocalPosition(axle(c)->localPosition() + Vec3(0.2f, 0, 0.1f)); }, 3},
+      {"the arm turns", [&](auto& c) { c.object("Rig/Arm")->setLocalRotation(glm::angleAxis(1.2f, Vec3(0, 1, 0))); }, 1},
+      {"the axle goes under the other arm", [&](auto& c) { axle(c)->setParent(c.object("Rig/Other"), false); }, 1},
+      {"the axle goes to another body", [&](auto& c) { axle(c)->setParent(c.object("Cart"), false); }, 1},
+      {"the rig grows", [&](auto& c) { c.object("Rig")->setLocalScale(Vec3(1.5f)); }, 1},
+      {"the rig moves", [&](auto& c) { c.object("Rig")->setPosition({3, 6, 0}); }, 1},
+      {"the wheel's centre moves", [&](PhysicsSceneContext& c) { axle(c)->getComponent<WheelCollider>()->center = Vec3(0, 0.3f, 0); }, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    PhysicsSceneContext c;
+    c.load(sceneWith(R"(
+      { "name": "Rig", "position": [0, 5, 0],
+        "components": [ { "type": "PhysicsBody", "isKinematic": true }, { "type": "BoxCollider", "size": [1, 0.2, 1] } ],
+        "children": [
+          { "name": "Arm", "children": [
+              { "name": "Axle", "position": [1, 0, 2],
+                "components": [ { "type": "WheelCollider", "radius": 0.4, "suspensionDistance": 0.3 } ] } ] },
+          { "name": "Other", "position": [-2, 0, 0] } ] },
+      { "name": "Cart", "position": [10, 5, 0],
+        "components": [ { "type": "PhysicsBody", "isKinematic": true }, { "type": "BoxCollider", "size": [1, 0.2, 1] } ] })"));
+    c.step(3);
+    for (int i = 0; i < k.frames; ++i) {
+      k.change(c);
+      c.step();
+    }
+    const Object& o = *axle(c);
+    const WheelCollider& wheel = *o.getComponent<WheelCollider>();
+    Vec3 position;
+    Quat rotation;
+    wheel.getWorldPose(position, rotation);
+    const Vec3 expected = o.transformPoint(wheel.center) - o.up() * 0.3f;
+    EXPECT_NEAR(glm::length(position - expected), 0.0f, 1e-4f);
+  }
+}
+
 }  // namespace
 }  // namespace halvaro::test
