@@ -68,6 +68,8 @@ glm::mat4 poseMatrix(Vec3 p, Quat q, const Mat4& world) {
 
 RenderSystem::RenderSystem(Scene& scene, RenderHost& host) : scene_(scene), host_(host) {}
 
+render::GuiLayer* RenderSystem::gui() const { return guiOpen_ ? host_.gui() : nullptr; }
+
 glm::ivec2 RenderSystem::screenSize() const {
   return host_.hasGpu() ? host_.screenSize() : glm::ivec2(scene_.input().screenSize());
 }

@@ -43,7 +43,7 @@ class RenderSystem : public SceneSystem {
   // The UI phase of the frame (installed by addRenderSystem).
   void routeInput(Engine& engine);
   // The immediate-mode GUI, valid only inside the components' onGui (else null).
-  render::GuiLayer* gui() const { return guiOpen_ ? host_.gui() : nullptr; }
+  render::GuiLayer* gui() const;
   // The screen in pixels (what the GUI's rectangles are measured on).
   glm::ivec2 screenSize() const;
 
