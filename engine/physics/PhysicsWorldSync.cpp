@@ -48,11 +48,10 @@ bool near(const physics::Pose& a, const physics::Pose& b) {
   return glm::length(a.position - b.position) < 1e-5f && std::fabs(glm::dot(a.rotation, b.rotation)) > 1.0f - 1e-7f;
 }
 
-// Whether nothing that places `o` in `frame` changed since the scene's counts of local
-// and scale changes were `localAt` and `scaleAt` (0: never placed): neither a local
-// value nor the parent of `o` or of any object between them, nor any scale.
-bool unchangedWithin(const Object& o, const Object& frame, uint64_t localAt, uint64_t scaleAt) {
-  if (localAt == 0 || scaleAt != o.scene().scaleChanges()) return false;
+// Whether neither a local value nor the parent of `o` or of any object between it and
+// `frame` changed since the scene's count of local changes was `localAt` (0: never).
+bool unchangedWithin(const Object& o, const Object& frame, uint64_t localAt) {
+  if (localAt == 0) return false;
   for (const Object* at = &o; at; at = at->parent()) {
     if (at == &frame) return true;
     if (at->localStamp() > localAt) return false;
@@ -213,6 +212,7 @@ void PhysicsWorld::syncBodies() {
     if (b && b->isSimulated()) b->entry_->pendingForce += f->force;
   }
   physics::PhysicsWorld& w = *world_;
+  const uint64_t scales = scene_.scaleChanges();
   for (size_t i = 0; i < entries_.size(); ++i) {
     PhysicsBodyEntry& e = *entries_[i];
     if (e.id.isNull()) continue;
@@ -245,7 +245,8 @@ void PhysicsWorld::syncBodies() {
       // it, the body's own moves stale the stamp, so the objects between them are asked.
       const bool own = &c->object() == e.object;
       const bool placed = c->center == c->placedCenter_ &&
-                          (own ? frameAt == c->placedAt_ : unchangedWithin(c->object(), *e.object, c->placedAt_, c->placedScaleAt_));
+                          (own ? frameAt == c->placedAt_
+                               : c->placedScaleAt_ == scales && unchangedWithin(c->object(), *e.object, c->placedAt_));
       const Vec3 scale = placed ? c->givenScale_ : lossyScale(c->object());
       if (c->sizeKey() != c->givenSize_ || scale != c->givenScale_ || c->isTrigger != c->given_.isTrigger) {
         e.dirty = true;
@@ -271,7 +272,7 @@ void PhysicsWorld::syncBodies() {
       }
       c->placedCenter_ = c->center;
       c->placedAt_ = own ? frameAt : scene_.localChanges();
-      c->placedScaleAt_ = scene_.scaleChanges();
+      c->placedScaleAt_ = scales;
     }
     if (e.dirty) build(e);
   }
@@ -427,7 +428,7 @@ void PhysicsWorld::syncWheels() {
       wc->link_.id = {};
       continue;
     }
-    if (!unchangedWithin(wc->object(), body->object(), wc->placedAt_, wc->placedScaleAt_)) {
+    if (wc->placedScaleAt_ != scene_.scaleChanges() || !unchangedWithin(wc->object(), body->object(), wc->placedAt_)) {
       wc->mount_ = relativePose(body->object(), wc->object());
       wc->scale_ = lossyScale(wc->object());
       wc->placedAt_ = scene_.localChanges();
