@@ -241,6 +241,31 @@ TEST_F(RendererTest, PolylineAndDecalAreDrawnWhereTheyArePlaced) {
   EXPECT_LT(meanColor(img, int(centre.x), int(centre.y)).y, 180) << "a ring leaves its middle unpainted";
 }
 
+// Parts that each bring their own copy of one look are drawn together, as parts that
+// share one material are; a part of another colour keeps its own draw and its colour.
+TEST_F(RendererTest, PartsOfEqualLooksShareADrawAndOthersKeepTheirColour) {
+  auto row = [&](bool ownCopies, glm::vec4 last) {
+    Frame f;
+    f.camera = lookAt({0, 3, -8}, {0, 0.5f, 0});
+    const int shared = addMaterial(f, {0.2f, 0.3f, 0.9f, 1});
+    for (int i = 0; i < 8; ++i)
+      f.instances.push_back(instance(box({0.6f, 1, 0.6f}), {-3.5f + i, 0.5f, 0}, ownCopies ? addMaterial(f, {0.2f, 0.3f, 0.9f, 1}) : shared));
+    f.instances.back().materials[0] = addMaterial(f, last);
+    const ImageData img = draw(f);
+    const glm::vec2 p = project(f.camera, {3.5f, 0.5f, -0.3f});
+    return std::make_pair(renderer().stats().drawCalls, meanColor(img, int(p.x), int(p.y), 1));
+  };
+  const glm::vec4 blue{0.2f, 0.3f, 0.9f, 1}, red{0.9f, 0.1f, 0.1f, 1};
+  const auto [sharedDraws, sharedColour] = row(false, blue);
+  const auto [copiedDraws, copiedColour] = row(true, blue);
+  EXPECT_EQ(copiedDraws, sharedDraws);
+  EXPECT_EQ(copiedColour, sharedColour);
+  const auto [redDraws, redColour] = row(true, red);
+  EXPECT_EQ(redDraws, sharedDraws + 1);
+  EXPECT_GT(redColour.x, 2 * redColour.z) << "the last part is red";
+  EXPECT_GT(sharedColour.z, 2 * sharedColour.x) << "the last part is blue";
+}
+
 // About one shadow texel per pixel across the screen's larger side, never past the
 // renderer's setting; a plain function of sizes, so no context.
 TEST(ShadowMapSide, FollowsTheScreenUpToTheSetting) {

@@ -8,7 +8,8 @@
 namespace halvaro::render {
 
 bool DrawItem::sameState(const DrawItem& o) const {
-  return material == o.material && mode == o.mode && worldUv == o.worldUv && noCull == o.noCull &&
+  // Materials by value: renderers with their own look of the same colours draw as one.
+  return (material == o.material || *material == *o.material) && mode == o.mode && worldUv == o.worldUv && noCull == o.noCull &&
          lightCount == o.lightCount && std::equal(lights, lights + lightCount, o.lights);
 }
 

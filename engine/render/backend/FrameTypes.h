@@ -72,6 +72,8 @@ struct Material {
   bool emissionEnabled = false;     // the "_EMISSION" switch
   bool doubleSided = false;
   bool unlit = false;               // baseColor as is, no light or shadow
+
+  bool operator==(const Material&) const = default;
 };
 
 constexpr int kMaxMaterialSlots = 4;
