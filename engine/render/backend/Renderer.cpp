@@ -518,7 +518,9 @@ void Renderer::drawBatches(const std::vector<DrawBatch>& batches) {
   bool identityModel = false;
   const Material* boundMaterial = nullptr;
   bool worldUv = false, culling = true;
-  int mode = -1;
+  int mode = -1, fetches = -1;
+  const unsigned white = textures_.glName(0);
+  unsigned boundTexture = 0;
   glUniform1i(u.worldUv, 0);
   glEnable(GL_CULL_FACE);
   for (const DrawBatch& b : batches) {
@@ -551,7 +553,6 @@ void Renderer::drawBatches(const std::vector<DrawBatch>& batches) {
     if (static_cast<int>(d.mode) != mode) {
       mode = static_cast<int>(d.mode);
       glUniform1i(u.mode, mode);
-      glUniform1i(u.fetches, d.mode == SurfaceMode::Ground ? 2 : 1);
     }
     if (d.material != boundMaterial) {
       const Material& m = *d.material;
@@ -566,9 +567,13 @@ void Renderer::drawBatches(const std::vector<DrawBatch>& batches) {
       const glm::vec3 emission = m.emissionEnabled ? toLinear(m.emissionColor) : glm::vec3(0);
       glUniform3fv(u.emission, 1, glm::value_ptr(emission));
       glUniform2fv(u.uvScale, 1, glm::value_ptr(m.uvScale));
-      glBindTexture(GL_TEXTURE_2D, textures_.glName(m.texture));
+      boundTexture = textures_.glName(m.texture);
+      glBindTexture(GL_TEXTURE_2D, boundTexture);
       boundMaterial = d.material;
     }
+    // The white texture multiplies by one: no lookup at all.
+    const int wanted = boundTexture == white ? 0 : d.mode == SurfaceMode::Ground ? 2 : 1;
+    if (wanted != fetches) glUniform1i(u.fetches, fetches = wanted);
     setLights(d);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));

@@ -51,7 +51,7 @@ uniform float u_specNorm;    // energy normalisation of that highlight
 uniform vec3 u_emission;     // linear, zero while the emission switch is off
 uniform sampler2D u_tex;
 uniform int u_mode;          // 0 lit, 1 unlit, 2 ground
-uniform int u_fetches;       // texture lookups: 1, or 2 on the ground
+uniform int u_fetches;       // texture lookups: 0 untextured, 1, or 2 on the ground
 uniform vec3 u_cameraPos;
 uniform vec3 u_sunDir;       // towards the sun
 uniform vec3 u_sunColor;     // linear, times intensity
@@ -77,18 +77,21 @@ vec3 tonemap(vec3 x) {
   return sqrt(x);
 }
 
-float sunShadow() {
-  if (u_shadowTaps == 0 || v_shadow.z >= 1.0 || any(lessThan(v_shadow.xy, vec2(0.0))) ||
-      any(greaterThan(v_shadow.xy, vec2(1.0)))) return 1.0;
+// The sun's light on a face towards it (ndl > 0): 1 lit .. 0 in shadow.
+float sunShadow(float ndl) {
   // Four filtered lookups a texel apart; the map's size follows the screen (ShadowMap::sideFor).
-  // Lookups sit in loops of a uniform count throughout: software GL compiles each
-  // lookup once, and skips a loop that does not run.
+  // Lookups sit in loops: software GL compiles each lookup once and skips a loop that
+  // runs for none of its pixels, so faces turned from the sun and ground beyond the
+  // map (where the result is 1 or does not count) take no lookups.
+  bool inside = v_shadow.z < 1.0 && all(greaterThanEqual(v_shadow.xy, vec2(0.0))) &&
+                all(lessThanEqual(v_shadow.xy, vec2(1.0)));
+  int taps = inside && ndl > 0.0 ? u_shadowTaps : 0;
   float s = 0.0;
-  for (int i = 0; i < u_shadowTaps; ++i) {
+  for (int i = 0; i < taps; ++i) {
     vec2 o = u_shadowTexel * vec2(i == 1 || i == 3 ? 1.0 : -1.0, i >= 2 ? 1.0 : -1.0);
     s += texture(u_shadowMap, vec3(v_shadow.xy + o, v_shadow.z));
   }
-  return s * 0.25;
+  return taps == 0 ? 1.0 : s * 0.25;
 }
 
 void main() {
@@ -137,7 +140,7 @@ void main() {
   float ndl = max(dot(N, u_sunDir), 0.0);
   vec3 H = normalize(u_sunDir + V);
   float highlight = pow(max(dot(N, H), 0.0), shininess) * specNorm;
-  color += (diffuse + fresnel * highlight) * u_sunColor * (ndl * sunShadow());
+  color += (diffuse + fresnel * highlight) * u_sunColor * (ndl * sunShadow(ndl));
 
   // Lamps: diffuse, and a highlight of fixed sharpness (x^16 by squaring) that costs
   // far less than a pow per lamp.
