@@ -7,6 +7,16 @@
 
 namespace halvaro::render {
 
+namespace {
+// m * (p, 1), summed in the order glm sums it (so the same bits), in a form the
+// compiler inlines: tens of thousands of vertices a frame.
+struct Placement {
+  glm::vec3 c0, c1, c2, c3;
+  explicit Placement(const glm::mat4& m) : c0(m[0]), c1(m[1]), c2(m[2]), c3(m[3]) {}
+  glm::vec3 operator()(glm::vec3 p) const { return (c0 * p.x + c1 * p.y) + (c2 * p.z + c3); }
+};
+}  // namespace
+
 bool DrawItem::sameState(const DrawItem& o) const {
   // Materials by value: renderers with their own look of the same colours draw as one.
   return (material == o.material || *material == *o.material) && mode == o.mode && worldUv == o.worldUv && noCull == o.noCull &&
@@ -58,11 +68,12 @@ void DrawBatcher::append(const DrawItem& d) {
     return;
   }
   const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
+  const Placement place(d.model);
   const Vertex* src = d.mesh->vertices.data() + d.firstVertex;
   vertices_.resize(base + d.vertexCount);
   Vertex* dst = vertices_.data() + base;
   for (uint32_t i = 0; i < d.vertexCount; ++i) {
-    dst[i].position = glm::vec3(d.model * glm::vec4(src[i].position, 1));
+    dst[i].position = place(src[i].position);
     dst[i].normal = nm * src[i].normal;
     dst[i].uv = src[i].uv;
   }
@@ -114,7 +125,8 @@ bool DrawBatcher::addCaster(const GpuMesh& mesh, const glm::mat4& model) {
   const uint32_t base = static_cast<uint32_t>(shadowPositions_.size());
   shadowPositions_.resize(base + mesh.vertices.size());
   glm::vec3* dst = shadowPositions_.data() + base;
-  for (size_t i = 0; i < mesh.vertices.size(); ++i) dst[i] = glm::vec3(model * glm::vec4(mesh.vertices[i].position, 1));
+  const Placement place(model);
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) dst[i] = place(mesh.vertices[i].position);
   for (uint32_t i : mesh.indices) shadowIndices_.push_back(base + i);
   return true;
 }
