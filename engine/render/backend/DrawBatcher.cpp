@@ -19,8 +19,8 @@ struct Placement {
 
 bool DrawItem::sameState(const DrawItem& o) const {
   // Materials by value: renderers with their own look of the same colours draw as one.
-  return (material == o.material || *material == *o.material) && mode == o.mode && worldUv == o.worldUv && noCull == o.noCull &&
-         lightCount == o.lightCount && std::equal(lights, lights + lightCount, o.lights);
+  return (material == o.material || *material == *o.material) && mode == o.mode && worldUv == o.worldUv &&
+         noCull == o.noCull && lightCount == o.lightCount && std::equal(lights, lights + lightCount, o.lights);
 }
 
 DrawBatcher::DrawBatcher()

@@ -571,8 +571,9 @@ void Renderer::drawBatches(const std::vector<DrawBatch>& batches) {
       glBindTexture(GL_TEXTURE_2D, boundTexture);
       boundMaterial = d.material;
     }
-    // The white texture multiplies by one: no lookup at all.
-    const int wanted = boundTexture == white ? 0 : d.mode == SurfaceMode::Ground ? 2 : 1;
+    // The white texture multiplies by one: no lookup at all (the ground's second,
+    // coarser lookup brightens even white, so the ground keeps both).
+    const int wanted = d.mode == SurfaceMode::Ground ? 2 : boundTexture == white ? 0 : 1;
     if (wanted != fetches) glUniform1i(u.fetches, fetches = wanted);
     setLights(d);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
