@@ -1,5 +1,7 @@
 #include "cameras/ViewSwitch.h"
 
+#include <string_view>
+
 #include "cameras/CameraZKT.h"
 #include "cameras/ChaseView.h"
 #include "cameras/OperatorView.h"
@@ -50,15 +52,18 @@ void ViewSwitch::show(int v, Object* target) {
     }
   }
   view = v;
-  chase->target = Ref<Object>(target);
-  orbit->target = Ref<Object>(target);
+  // Every frame: what already holds is left as it is.
+  if (!target || chase->target.get() != target) chase->target = Ref<Object>(target);
+  if (!target || orbit->target.get() != target) orbit->target = Ref<Object>(target);
   chase->object().setActive(v == Chase);
   orbit->object().setActive(v == Orbit);
   operatorView->object().setActive(v == Operator);
   Camera* cameras[ViewCount] = {machineView.get(), chase->object().getComponent<Camera>(),
                                 orbit->cameraObj->getComponent<Camera>(), operatorView->object().getComponent<Camera>()};
-  for (int i = 0; i < ViewCount; ++i)
-    if (cameras[i]) cameras[i]->object().setTag(i == v ? "MainCamera" : "Untagged");
+  for (int i = 0; i < ViewCount; ++i) {
+    const std::string_view tag = i == v ? "MainCamera" : "Untagged";
+    if (cameras[i] && cameras[i]->object().tag() != tag) cameras[i]->object().setTag(std::string(tag));
+  }
 }
 
 void ViewSwitch::describe(ClassInfo<ViewSwitch>& c) {

@@ -1,9 +1,6 @@
 #include "crane/LoadMomentReadout.h"
 
-#include <charconv>
-#include <cstdio>
-#include <string>
-
+#include "common/FixedDecimals.h"
 #include "crane/ZKTCompactCrane.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsBody.h"
@@ -14,24 +11,6 @@ namespace halvaro {
 
 namespace {
 constexpr Color32 kSafe{40, 160, 60, 255}, kNear{255, 185, 0, 255}, kOver{220, 40, 30, 255};
-
-// `value` with `decimals` decimals between `before` and `after`, exactly as printf's
-// "%.*f" writes it (to_chars promises that), without printf's cost every frame where the
-// standard library has it (the browser build's has no floating-point to_chars).
-std::string fixed(const char* before, double value, int decimals, const char* after) {
-  char buf[64];
-  std::string out = before;
-#if defined(__cpp_lib_to_chars)
-  const auto [end, error] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  if (error == std::errc()) out.append(buf, end);
-  else out += std::to_string(value);  // beyond any reading the crane can give
-#else
-  const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  if (n > 0 && n < static_cast<int>(sizeof buf)) out.append(buf, static_cast<size_t>(n));
-  else out += std::to_string(value);
-#endif
-  return out += after;
-}
 }  // namespace
 
 float LoadMomentReadout::RatedAt(float r) const {
@@ -70,11 +49,13 @@ void LoadMomentReadout::onUpdate(float) {
   bool on = crane->onCraneCom_Bool;
   for (auto& t : captions) t->setEnabled(on);
   for (auto& im : frames) im->setEnabled(on);
-  radiusText->text = fixed("R ", radius, 1, " m");
-  boomText->text = fixed("L ", boomLength, 1, " m");
-  angleText->text = fixed("", crane->arrowUp_Float, 0, " deg");
-  loadText->text = fixed("", loadTonnes, 1, " / ") + fixed("", ratedTonnes, 1, " t");
-  percentText->text = fixed("", percent, 0, " %");
+  writeFixed(&radiusText->text, "R ", radius, 1, " m");
+  writeFixed(&boomText->text, "L ", boomLength, 1, " m");
+  writeFixed(&angleText->text, "", crane->arrowUp_Float, 0, " deg");
+  writeFixed(&loadText->text, "", loadTonnes, 1, " / ");
+  appendFixed(&loadText->text, ratedTonnes, 1);
+  loadText->text += " t";
+  writeFixed(&percentText->text, "", percent, 0, " %");
   percentBar->color = percent > kRedPercent ? kOver : percent > kAmberPercent ? kNear : kSafe;
 }
 

@@ -34,7 +34,7 @@ void ZKTCompactCable::Rope(Object& from, Object& to, float width) {
   line->startWidth = width;
   line->endWidth = width;
   line->setPositionsAt({&from, &to});
-  line->material = lineMat;
+  if (!lineMat.get() || line->material.get() != lineMat.get()) line->material = lineMat;  // kept: no count to touch
 }
 
 void ZKTCompactCable::onLateUpdate(float dt) {

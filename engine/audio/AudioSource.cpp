@@ -93,7 +93,14 @@ void AudioSource::frameEnd() {
   if (!voice_) return;
   if (voice_->clip() != clip.data()) voice_->setClip(clip.data());
   if (voice_->loop() != loop) voice_->setLoop(loop);
-  if (spatial) voice_->setPosition(AudioSystem::toDeviceSpace(object().position()));
+  if (spatial) {
+    // Placed again only when its object may have moved since.
+    const uint64_t stamp = object().poseStamp();
+    if (!voice_->position() || stamp != placedAt_) {
+      voice_->setPosition(AudioSystem::toDeviceSpace(object().position()));
+      placedAt_ = stamp;
+    }
+  }
   else if (voice_->position()) voice_->setPosition(std::nullopt);
 }
 

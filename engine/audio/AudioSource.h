@@ -7,6 +7,7 @@
 //   motorSound->setPitch(1.3f);                    // at once, also mid-play
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -72,6 +73,7 @@ class AudioSource : public Component {
   AudioSystem* system_ = nullptr;
   bool attached_ = false;
   bool wasActive_ = false;
+  uint64_t placedAt_ = 0;  // its object's pose stamp when the voice was placed
 };
 
 }  // namespace halvaro

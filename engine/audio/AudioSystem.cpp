@@ -35,7 +35,8 @@ void AudioSystem::frameEnd(float dt) {
     output_->device().setListener(toDeviceSpace(o.position()), toDeviceSpace(o.forward()), toDeviceSpace(o.up()));
     break;
   }
-  for (AudioSource* s : std::vector<AudioSource*>(sources_)) s->frameEnd();
+  // By index: a source starts or stops its own voice here, and a new one joins at the end.
+  for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->frameEnd();
 }
 
 void AudioSystem::onComponentDestroyed(Component& component) {

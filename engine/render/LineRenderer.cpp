@@ -24,15 +24,20 @@ void LineRenderer::setPositions(const std::vector<Vec3>& points) {
   followed.clear();
 }
 
-void LineRenderer::setPositionsAt(const std::vector<Object*>& objects) {
+void LineRenderer::setPositionsAt(std::initializer_list<Object*> objects) {
   positions.resize(objects.size());
   followed.resize(objects.size());
   tracks.resize(objects.size());
-  for (size_t i = 0; i < objects.size(); ++i) {
-    HALVARO_CHECK(objects[i], "setPositionsAt: every point needs its object");
-    positions[i] = objects[i]->position();
-    if (followed[i].get() != objects[i]) tracks[i] = PoseTrack{};  // a new object: start afresh
-    followed[i] = objects[i];
+  size_t i = 0;
+  for (Object* o : objects) {
+    HALVARO_CHECK(o, "setPositionsAt: every point needs its object");
+    positions[i] = o->position();
+    // The same object as last time (every frame, for a rope) keeps its track and its Ref.
+    if (followed[i].get() != o) {
+      tracks[i] = PoseTrack{};  // a new object: start afresh
+      followed[i] = o;
+    }
+    ++i;
   }
 }
 

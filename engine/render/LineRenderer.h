@@ -4,6 +4,7 @@
 // physics ticks, so that a rope meets the moving meshes it joins.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "engine/render/Material.h"
@@ -28,7 +29,7 @@ class LineRenderer : public Component {
   void setPosition(int index, const Vec3& p);  // index must be below positionCount
   void setPositions(const std::vector<Vec3>& points);
   // One point at each object's world position now, each following its object when drawn.
-  void setPositionsAt(const std::vector<Object*>& objects);
+  void setPositionsAt(std::initializer_list<Object*> objects);
   static void describe(ClassInfo<LineRenderer>& c);
 
   std::vector<Ref<Object>> followed;  // per point from setPositionsAt (none: drawn at positions)
