@@ -549,6 +549,7 @@ TEST(PhysicsComponents, AWheelsPlaceInItsBodyFollowsEveryChangeBetweenThem) {
       {"the rig grows", [&](auto& c) { c.object("Rig")->setLocalScale(Vec3(1.5f)); }, 1},
       {"the rig moves", [&](auto& c) { c.object("Rig")->setPosition({3, 6, 0}); }, 1},
       {"the wheel's centre moves", [&](PhysicsSceneContext& c) { axle(c)->getComponent<WheelCollider>()->center = Vec3(0, 0.3f, 0); }, 1},
+      {"the wheel steers", [&](PhysicsSceneContext& c) { axle(c)->getComponent<WheelCollider>()->steerAngle += 10; }, 3},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -564,17 +565,20 @@ TEST(PhysicsComponents, AWheelsPlaceInItsBodyFollowsEveryChangeBetweenThem) {
       { "name": "Cart", "position": [10, 5, 0],
         "components": [ { "type": "PhysicsBody", "isKinematic": true }, { "type": "BoxCollider", "size": [1, 0.2, 1] } ] })"));
     c.step(3);
+    Vec3 position;
+    Quat rotation;
     for (int i = 0; i < k.frames; ++i) {
+      axle(c)->getComponent<WheelCollider>()->getWorldPose(position, rotation);  // as its visual does each frame
       k.change(c);
       c.step();
     }
     const Object& o = *axle(c);
     const WheelCollider& wheel = *o.getComponent<WheelCollider>();
-    Vec3 position;
-    Quat rotation;
     wheel.getWorldPose(position, rotation);
     const Vec3 expected = o.transformPoint(wheel.center) - o.up() * 0.3f;
     EXPECT_NEAR(glm::length(position - expected), 0.0f, 1e-4f);
+    const Quat turned = o.rotation() * glm::angleAxis(glm::radians(float(wheel.steerAngle)), Vec3(0, 1, 0));
+    EXPECT_NEAR(std::abs(glm::dot(rotation, turned)), 1.0f, 1e-5f) << "steered " << wheel.steerAngle << " degrees";
   }
 }
 

@@ -4,6 +4,7 @@
 // forces at the contact points, with the reaction on a dynamic ground.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/backend/BulletConvert.h"
 #include "engine/physics/backend/PhysicsWorld.h"
@@ -28,13 +29,32 @@ struct WheelFrame {
   btMatrix3x3 steer;  // wheel axes with steering: X axle, Y up, Z forward
 };
 
-WheelFrame frameOf(const btTransform& bodyFrame, const WheelRecord& w) {
-  const btTransform mount = bodyFrame * toBt(w.def.mount);
+btMatrix3x3 steering(float degrees) { return btMatrix3x3(btQuaternion(btVector3(0, 1, 0), degrees * kRadPerDeg)); }
+
+// `mountInBody`: toBt(w.def.mount); `steer`: steering(w.steerAngle).
+WheelFrame frameOf(const btTransform& bodyFrame, const btTransform& mountInBody, const btMatrix3x3& steer,
+                   const WheelRecord& w) {
+  const btTransform mount = bodyFrame * mountInBody;
   WheelFrame f;
   f.top = mount * toBt(w.def.center);
   f.up = mount.getBasis().getColumn(1);
-  f.steer = mount.getBasis() * btMatrix3x3(btQuaternion(btVector3(0, 1, 0), w.steerAngle * kRadPerDeg));
+  f.steer = mount.getBasis() * steer;
   return f;
+}
+
+WheelFrame frameOf(const btTransform& bodyFrame, const WheelRecord& w) {
+  return frameOf(bodyFrame, toBt(w.def.mount), steering(w.steerAngle), w);
+}
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+bool sameBits(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; }
+bool sameBits(const btTransform& a, const btTransform& b) {
+  for (int i = 0; i < 3; ++i)
+    if (!sameBits(a.getBasis()[i], b.getBasis()[i])) return false;
+  return sameBits(a.getOrigin(), b.getOrigin());
 }
 
 btVector3 velocityAt(const btRigidBody& r, const btVector3& p) {
@@ -261,7 +281,22 @@ bool PhysicsWorld::isGrounded(WheelId id) const { return impl_->wheel(id).state.
 Pose PhysicsWorld::wheelPose(WheelId id) const {
   const WheelRecord& w = impl_->wheel(id);
   const BodyRecord& b = *impl_->bodies.at(w.bodySlot);
-  const WheelFrame f = frameOf(impl_->bodyTransform(b), w);
+  // The same sums as frameOf(impl_->bodyTransform(b), w), the seldom-changing parts kept.
+  WheelRecord::PoseParts& k = w.poseParts;
+  if (!k.made || !sameBits(k.bodyToBullet, b.bodyToBullet)) {
+    k.bodyToBullet = b.bodyToBullet;
+    k.bulletToBody = b.bodyToBullet.inverse();
+  }
+  if (!k.made || !sameBits(k.mountPose.position, w.def.mount.position) || !sameBits(k.mountPose.rotation, w.def.mount.rotation)) {
+    k.mountPose = w.def.mount;
+    k.mount = toBt(w.def.mount);
+  }
+  if (!k.made || !sameBits(k.steerAngle, w.steerAngle)) {
+    k.steerAngle = w.steerAngle;
+    k.steer = steering(w.steerAngle);
+  }
+  k.made = true;
+  const WheelFrame f = frameOf(b.rigid->getWorldTransform() * k.bulletToBody, k.mount, k.steer, w);
   const btVector3 center = f.top - f.up * w.state.extension;
   const btMatrix3x3 rotation = f.steer * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), w.spinAngle));
   btQuaternion q;

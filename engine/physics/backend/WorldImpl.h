@@ -107,6 +107,17 @@ struct WheelRecord {
   float spin = 0;       // rad/s, forward positive
   float spinAngle = 0;  // radians, 0..2π
   WheelState state;
+  // What wheelPose last worked out from values that change seldom (the body's Bullet
+  // offset, the mount, the steering), each with the exact bits it came from: the
+  // visuals, every frame, redo only what moves.
+  struct PoseParts {
+    btTransform bodyToBullet, bulletToBody, mount;
+    Pose mountPose;
+    float steerAngle = 0;
+    btMatrix3x3 steer;
+    bool made = false;
+  };
+  mutable PoseParts poseParts;
 };
 
 class PairFilter : public btOverlapFilterCallback {
