@@ -608,7 +608,13 @@ void Renderer::render(const Frame& frame, const RenderTarget& target) {
   batcher_->add(blended_, false, &blendedBatches_);
   batcher_->upload();
 
-  if (shadowsOn_) shadowPass();
+  // Flushed after the sun's depth and after the opaque world: the rasteriser draws what
+  // is queued while the next passes are issued (software GL compiles each pass's
+  // shaders at their first draw, on this thread). Same drawing, in the same order.
+  if (shadowsOn_) {
+    shadowPass();
+    glFlush();
+  }
 
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
   glViewport(0, 0, target.size.x, target.size.y);
@@ -625,6 +631,7 @@ void Renderer::render(const Frame& frame, const RenderTarget& target) {
 
   setFrameUniforms(frame);
   drawBatches(opaqueBatches_);
+  glFlush();
 
   // Sky where nothing was drawn.
   glDepthFunc(GL_LEQUAL);

@@ -110,11 +110,9 @@ void main() {
   }
   vec4 base = u_baseColor * vec4(t.rgb * t.rgb, t.a);
   base.rgb *= detail;
-  if (u_mode == 1) {
-    vec3 c = sqrt(clamp(base.rgb + u_emission, 0.0, 1.0));
-    o_color = vec4(c, base.a);
-    return;
-  }
+  // Unlit surfaces are chosen at the end, not left early: software GL compiles a shader
+  // without that branch around the rest in a tenth less time, once per pipeline state.
+  vec3 unlit = sqrt(clamp(base.rgb + u_emission, 0.0, 1.0));
   vec3 N = normalize(v_normal);
   if (!gl_FrontFacing) N = -N;
   vec3 toCam = u_cameraPos - v_world;
@@ -165,7 +163,7 @@ void main() {
 
   float f = dist * u_fogScale;
   float fog = 1.0 - exp2(-f * f);  // half at the fog distance
-  o_color = vec4(mix(tonemap(color), u_fogColor, fog), base.a);
+  o_color = vec4(u_mode == 1 ? unlit : mix(tonemap(color), u_fogColor, fog), base.a);
 }
 )";
 }
