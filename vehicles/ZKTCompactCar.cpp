@@ -5,7 +5,7 @@
 
 namespace halvaro {
 
-std::vector<WheelCollider*> ZKTCompactCar::wheels() const {
+std::array<WheelCollider*, 6> ZKTCompactCar::wheels() const {
   return {wColL1.get(), wColL2.get(), wColL3.get(), wColR1.get(), wColR2.get(), wColR3.get()};
 }
 

@@ -4,6 +4,7 @@
 // crane clears it while powered).
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "vehicles/VehicleParts.h"
@@ -65,7 +66,7 @@ class ZKTCompactCar : public Component {
  private:
   void Motor();
   void UpdateWheel(WheelCollider& wheel, Object& visual);
-  std::vector<WheelCollider*> wheels() const;  // L1, L2, L3, R1, R2, R3
+  std::array<WheelCollider*, 6> wheels() const;  // L1, L2, L3, R1, R2, R3
   float m_Vertical = 0;    // throttle input, -1..1
   float m_Horizontal = 0;  // steering input, -1..1
   float dt_ = 0;

@@ -13,11 +13,11 @@ namespace {
 constexpr int kCouplingLayerMask = 1 << 10;  // the trailers' coupling colliders
 }
 
-std::vector<WheelCollider*> ZKTTruckController::wheels() const {
+std::array<WheelCollider*, 6> ZKTTruckController::wheels() const {
   return {wheelColFL.get(), wheelColFR.get(), wheelColBL1.get(), wheelColBL2.get(), wheelColBR1.get(), wheelColBR2.get()};
 }
 
-std::vector<WheelCollider*> ZKTTruckController::rearWheels() const {
+std::array<WheelCollider*, 4> ZKTTruckController::rearWheels() const {
   return {wheelColBL1.get(), wheelColBL2.get(), wheelColBR1.get(), wheelColBR2.get()};
 }
 

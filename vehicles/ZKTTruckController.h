@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <array>
 #include <vector>
 
 #include "vehicles/VehicleParts.h"
@@ -85,8 +86,8 @@ class ZKTTruckController : public Component {
   void UpdateWheel(WheelCollider& wheel, Object& visual);
   void RideHeight();
   void CouplingProbe();
-  std::vector<WheelCollider*> wheels() const;  // FL, FR, BL1, BL2, BR1, BR2
-  std::vector<WheelCollider*> rearWheels() const;
+  std::array<WheelCollider*, 6> wheels() const;  // FL, FR, BL1, BL2, BR1, BR2
+  std::array<WheelCollider*, 4> rearWheels() const;
   float dt_ = 0;
   bool rideRunning_ = false;  // the ride-height running sound was started and not stopped since
 };

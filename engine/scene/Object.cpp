@@ -135,8 +135,10 @@ void Object::setRotation(const Quat& world) {
 }
 
 void Object::setPose(const Vec3& worldPosition, const Quat& worldRotation) {
-  setPosition(worldPosition);
-  setRotation(worldRotation);
+  // As setPosition then setRotation (neither reads what the other writes), one change.
+  localPosition_ = parent_ ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
+  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
+  localChanged();
 }
 
 Component* Object::addComponent(std::type_index type) {

@@ -48,6 +48,7 @@ Scene::~Scene() {
   roots_.clear();
   objects_.clear();
   systems_.clear();
+  systemsByType_.clear();
 }
 
 Input& Scene::input() const { return engine_.input(); }

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -79,12 +81,21 @@ class Scene {
   const std::vector<Component*>& componentsOfType() const;
 
   // --- Systems ---
-  void addSystem(std::unique_ptr<SceneSystem> system) { systems_.push_back(std::move(system)); }
+  void addSystem(std::unique_ptr<SceneSystem> system) {
+    systems_.push_back(std::move(system));
+    systemsByType_.clear();
+  }
+  // Asked every frame by many components: each answer (none too) is kept by its type.
   template <class T>
   T* system() const {
+    const std::type_info* type = &typeid(T);
+    for (const auto& [asked, found] : systemsByType_)
+      if (asked == type) return static_cast<T*>(found);
+    T* found = nullptr;
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s.get()))) break;
+    systemsByType_.push_back({type, found});
+    return found;
   }
   const std::vector<std::unique_ptr<SceneSystem>>& systems() const { return systems_; }
 
@@ -178,6 +189,7 @@ class Scene {
   std::vector<Component*> dyingComponents_;
   std::vector<Running> sequences_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
+  mutable std::vector<std::pair<const std::type_info*, void*>> systemsByType_;  // what system<T>() found
   double time_ = 0;
   float deltaTime_ = 0;
   uint64_t frame_ = 0;

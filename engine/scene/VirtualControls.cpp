@@ -110,6 +110,7 @@ void VirtualControls::defineAxis(const std::string& name, AxisOrientation orient
   Axis& a = axes_[name];
   ++visibilityChanges_;
   defined_ = true;
+  listed_ = false;
   a.orientation = orientation;
   if (owner) a.owners.push_back(Ref<TouchControl>(owner));
 }
@@ -118,6 +119,7 @@ void VirtualControls::defineButton(const std::string& name, TouchControl* owner)
   Button& b = buttons_[name];
   ++visibilityChanges_;
   defined_ = true;
+  listed_ = false;
   if (owner) b.owners.push_back(Ref<TouchControl>(owner));
 }
 
@@ -193,8 +195,16 @@ void VirtualControls::capture(const Input& input, const ControlBindings* binding
       lastLive_ = std::move(shownNames);
     }
   }
+  if (!listed_) {
+    axisList_.clear();
+    buttonList_.clear();
+    for (auto& [name, a] : axes_) axisList_.push_back(&a);
+    for (auto& [name, b] : buttons_) buttonList_.push_back(&b);
+    listed_ = true;
+  }
   size_t shownAt = 0;
-  for (auto& [name, a] : axes_) {
+  for (Axis* ap : axisList_) {
+    Axis& a = *ap;
     float v = a.touch;
     bool live = shownNow_[shownAt++];
     if (!live) v = a.touch = 0;  // a hidden stick springs back
@@ -214,7 +224,8 @@ void VirtualControls::capture(const Input& input, const ControlBindings* binding
     if (a.scripted) v = a.script;
     a.value = std::clamp(v, -1.0f, 1.0f);
   }
-  for (auto& [name, b] : buttons_) {
+  for (Button* bp : buttonList_) {
+    Button& b = *bp;
     bool live = shownNow_[shownAt++];
     if (!live) b.touch = false;
     bool down = b.touch || b.script;

@@ -100,6 +100,11 @@ class VirtualControls {
 
   std::map<std::string, Axis, std::less<>> axes_;
   std::map<std::string, Button, std::less<>> buttons_;
+  // The same controls in the maps' order, walked every frame without the tree's hops;
+  // made again after a control is defined (!listed_).
+  std::vector<Axis*> axisList_;
+  std::vector<Button*> buttonList_;
+  bool listed_ = false;
   std::set<std::string, std::less<>> warned_;
   std::vector<std::string> shownUiButtons_;
   std::vector<std::string> lastLive_;  // the names shown in the last capture
