@@ -1,6 +1,7 @@
 #include "missions/StepGuide.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/physics/Physics.h"
 #include "engine/scene/ClassInfo.h"
@@ -14,7 +15,7 @@ namespace halvaro {
 
 namespace {
 // What to do, then (after the arrow) the controls that do it; in the order of the job.
-constexpr const char* kLines[] = {
+constexpr std::string_view kLines[] = {  // literals: each ends in a NUL
     "Choose the crane carrier\n\u25B6 Crane (top left)",
     "Drive beside the crate and stop\n\u25B6 Drive, then Crane",
     "Set all four outriggers\n\u25B6 corners, beams, pads, jacks",
@@ -30,7 +31,7 @@ constexpr const char* kLines[] = {
 };
 }  // namespace
 
-const char* StepGuide::line(int s) { return kLines[s]; }
+const char* StepGuide::line(int s) { return kLines[s].data(); }
 
 int StepGuide::currentStep() const {
   if (PanelWin->activeInHierarchy()) return 11;

@@ -281,27 +281,41 @@ bool PhysicsWorld::isGrounded(WheelId id) const { return impl_->wheel(id).state.
 Pose PhysicsWorld::wheelPose(WheelId id) const {
   const WheelRecord& w = impl_->wheel(id);
   const BodyRecord& b = *impl_->bodies.at(w.bodySlot);
-  // The same sums as frameOf(impl_->bodyTransform(b), w), the seldom-changing parts kept.
+  // The same sums as frameOf(impl_->bodyTransform(b), w), the seldom-changing parts kept;
+  // the whole answer again while every input has the bits it had (a frame without a step).
   WheelRecord::PoseParts& k = w.poseParts;
-  if (!k.made || !sameBits(k.bodyToBullet, b.bodyToBullet)) {
+  bool same = k.made;
+  if (!same || !sameBits(k.bodyToBullet, b.bodyToBullet)) {
     k.bodyToBullet = b.bodyToBullet;
     k.bulletToBody = b.bodyToBullet.inverse();
+    same = false;
   }
-  if (!k.made || !sameBits(k.mountPose.position, w.def.mount.position) || !sameBits(k.mountPose.rotation, w.def.mount.rotation)) {
+  if (!same || !sameBits(k.mountPose.position, w.def.mount.position) || !sameBits(k.mountPose.rotation, w.def.mount.rotation)) {
     k.mountPose = w.def.mount;
     k.mount = toBt(w.def.mount);
+    same = false;
   }
-  if (!k.made || !sameBits(k.steerAngle, w.steerAngle)) {
+  if (!same || !sameBits(k.steerAngle, w.steerAngle)) {
     k.steerAngle = w.steerAngle;
     k.steer = steering(w.steerAngle);
+    same = false;
   }
-  k.made = true;
-  const WheelFrame f = frameOf(b.rigid->getWorldTransform() * k.bulletToBody, k.mount, k.steer, w);
+  const btTransform& world = b.rigid->getWorldTransform();
+  if (same && sameBits(k.world, world) && sameBits(k.center, w.def.center) && sameBits(k.extension, w.state.extension) &&
+      sameBits(k.spinAngle, w.spinAngle))
+    return k.pose;
+  const WheelFrame f = frameOf(world * k.bulletToBody, k.mount, k.steer, w);
   const btVector3 center = f.top - f.up * w.state.extension;
   const btMatrix3x3 rotation = f.steer * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), w.spinAngle));
   btQuaternion q;
   rotation.getRotation(q);
-  return Pose{toGlm(center), glm::normalize(toGlm(q))};
+  k.world = world;
+  k.center = w.def.center;
+  k.extension = w.state.extension;
+  k.spinAngle = w.spinAngle;
+  k.pose = Pose{toGlm(center), glm::normalize(toGlm(q))};
+  k.made = true;
+  return k.pose;
 }
 
 }  // namespace halvaro::physics

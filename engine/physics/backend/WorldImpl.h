@@ -107,14 +107,18 @@ struct WheelRecord {
   float spin = 0;       // rad/s, forward positive
   float spinAngle = 0;  // radians, 0..2π
   WheelState state;
-  // What wheelPose last worked out from values that change seldom (the body's Bullet
-  // offset, the mount, the steering), each with the exact bits it came from: the
-  // visuals, every frame, redo only what moves.
+  // What wheelPose last worked out, each part with the exact bits it came from: the
+  // visuals, every frame, redo only what moved (the seldom-changing parts being the
+  // body's Bullet offset, the mount and the steering).
   struct PoseParts {
     btTransform bodyToBullet, bulletToBody, mount;
     Pose mountPose;
     float steerAngle = 0;
     btMatrix3x3 steer;
+    btTransform world;  // the Bullet body's, and the rest the last answer came from
+    Vec3 center{0.0f};
+    float extension = 0, spinAngle = 0;
+    Pose pose;
     bool made = false;
   };
   mutable PoseParts poseParts;
