@@ -524,6 +524,29 @@ TEST(PhysicsComponents, AProbeFindsWhatARayCastFinds) {
     EXPECT_NEAR(glm::length(probe->point - cast->point), 0.0f, 1e-3f);
     EXPECT_NEAR(probe->distance, cast->distance, 1e-3f);
   }
+  // Another body on the pin's layer joins below it, moves away and goes: the probe,
+  // which tests the few bodies of a rare layer by themselves, follows each change.
+  Object* second = c.scene().createObject("SecondPin");
+  second->setLayer(10);
+  second->setPosition({0, 1, 1});
+  second->addComponent<PhysicsBody>()->isKinematic = true;
+  second->addComponent<BoxCollider>()->size = Vec3(0.8f, 0.1f, 0.8f);
+  const struct {
+    std::function<void()> change;
+    const char* expected;
+  } changes[] = {
+      {[] {}, "SecondPin"},  // both in reach: the nearer
+      {[&] { second->setPosition({5, 1, 1}); }, "Pin"},
+      {[&] { second->setPosition({0, 1, 1}); }, "SecondPin"},
+      {[&] { second->destroy(); }, "Pin"},
+  };
+  for (const auto& k : changes) {
+    k.change();
+    c.step();
+    const auto probe = c.physics().probe({0, 0, 1}, {0, 1, 0}, 10, 1u << 10);
+    ASSERT_TRUE(probe) << k.expected;
+    EXPECT_EQ(probe->object->name(), k.expected);
+  }
 }
 
 TEST(PhysicsComponents, AWheelsPlaceInItsBodyFollowsEveryChangeBetweenThem) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/physics/backend/AnalyticRay.h"
@@ -194,6 +195,7 @@ void PhysicsWorld::Impl::applyFilters(BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::addToWorld(BodyRecord& b) {
+  ++membership;
   world->addRigidBody(b.rigid.get(), b.group, b.mask);
   for (TriggerObject& t : b.triggers) {
     const int layer = b.shapes[t.shape].layer;
@@ -203,6 +205,7 @@ void PhysicsWorld::Impl::addToWorld(BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::removeFromWorld(BodyRecord& b) {
+  ++membership;
   for (TriggerObject& t : b.triggers) world->removeCollisionObject(t.object.get());
   world->removeRigidBody(b.rigid.get());
 }
@@ -232,11 +235,40 @@ int PhysicsWorld::Impl::shapeOf(const btCollisionObject* o, int child) const {
   return b->childShape.empty() ? 0 : b->childShape.front();
 }
 
+bool PhysicsWorld::Impl::castAmongFew(btBroadphaseRayCallback& ray, const btVector3& from, uint32_t layerMask) const {
+  constexpr size_t kFew = 8;
+  auto listed = std::find_if(fewOnLayers.begin(), fewOnLayers.end(), [&](const FewOnLayers& f) { return f.layerMask == layerMask; });
+  if (listed == fewOnLayers.end()) listed = fewOnLayers.insert(fewOnLayers.end(), FewOnLayers{layerMask, membership - 1, {}, false});
+  if (listed->membership != membership) {
+    listed->membership = membership;
+    listed->objects.clear();
+    const btCollisionObjectArray& all = world->getCollisionObjectArray();
+    for (int i = 0; i < all.size() && listed->objects.size() <= kFew; ++i)
+      if (const btBroadphaseProxy* p = all[i]->getBroadphaseHandle(); p && (static_cast<uint32_t>(p->m_collisionFilterGroup) & layerMask))
+        listed->objects.push_back(all[i]);
+    listed->few = listed->objects.size() <= kFew;
+  }
+  if (!listed->few) return false;
+  // The broadphase's own test of a leaf (btDbvt::rayTestInternal, for a ray without size);
+  // every node above a leaf that passes passes too.
+  btBroadphaseProxy* reached = nullptr;
+  for (btCollisionObject* o : listed->objects) {
+    auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+    const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+    btScalar tmin = 1.f;
+    if (!btRayAabb2(from, ray.m_rayDirectionInverse, ray.m_signs, bounds, tmin, 0.f, ray.m_lambda_max)) continue;
+    if (reached) return false;
+    reached = proxy;
+  }
+  if (reached) ray.process(reached);
+  return true;
+}
+
 std::optional<RaycastHit> PhysicsWorld::Impl::cast(const btVector3& from, const btVector3& to, uint32_t layerMask,
-                                                   bool hitTriggers, uint32_t ignoreSlot, bool analytic) const {
+                                                   bool hitTriggers, uint32_t ignoreSlot, bool analytic, bool query) const {
   RayCallback cb(*this, layerMask, hitTriggers, ignoreSlot);
   AnalyticRay ray(from, to, cb, analytic);
-  world->getBroadphase()->rayTest(from, to, ray);
+  if (!query || !castAmongFew(ray, from, layerMask)) world->getBroadphase()->rayTest(from, to, ray);
   if (!cb.hasHit()) return std::nullopt;
   const uint32_t slot = static_cast<uint32_t>(cb.m_collisionObject->getUserIndex());
   const BodyRecord* b = bodies.at(slot);
@@ -679,7 +711,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
   const float n = glm::length(direction);
   if (!(n > 0) || !(length > 0)) return std::nullopt;
   const btVector3 from = toBt(origin);
-  return impl_->cast(from, from + toBt(direction / n) * length, layerMask, hitTriggers, kNoSlot, closedForm);
+  return impl_->cast(from, from + toBt(direction / n) * length, layerMask, hitTriggers, kNoSlot, closedForm, true);
 }
 
 }  // namespace halvaro::physics

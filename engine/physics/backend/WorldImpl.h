@@ -185,7 +185,20 @@ struct PhysicsWorld::Impl {
   // Nearest hit; `ignoreSlot` is a body the ray passes through. `analytic`: boxes are
   // tested in closed form (AnalyticRay), the rest by Bullet.
   std::optional<RaycastHit> cast(const btVector3& from, const btVector3& to, uint32_t layerMask, bool hitTriggers,
-                                 uint32_t ignoreSlot, bool analytic = false) const;
+                                 uint32_t ignoreSlot, bool analytic = false, bool query = false) const;
+  // For a game's query (`query` above) on layers that few objects carry: those few are
+  // tested against the ray as the broadphase's walk tests each, and with one at most in
+  // reach it alone goes to the ray, so nothing hangs on the order the walk would take
+  // them in. False (nothing done) when more are in reach or the layers are common.
+  bool castAmongFew(btBroadphaseRayCallback& ray, const btVector3& from, uint32_t layerMask) const;
+  struct FewOnLayers {
+    uint32_t layerMask;
+    uint64_t membership;                        // of the world, when listed
+    std::vector<btCollisionObject*> objects;  // whose filter group meets the mask
+    bool few;
+  };
+  mutable std::vector<FewOnLayers> fewOnLayers;
+  uint64_t membership = 0;  // counts the objects joining and leaving Bullet's world
 
   // --- Joints (PhysicsWorldJoints.cpp) ---
   void applyJoint(JointRecord& j);
