@@ -608,9 +608,10 @@ void Renderer::render(const Frame& frame, const RenderTarget& target) {
   batcher_->add(blended_, false, &blendedBatches_);
   batcher_->upload();
 
-  // Flushed after the sun's depth and after the opaque world: the rasteriser draws what
-  // is queued while the next passes are issued (software GL compiles each pass's
-  // shaders at their first draw, on this thread). Same drawing, in the same order.
+  // Flushed after the sun's depth, the opaque world and the blended surfaces: the
+  // rasteriser draws what is queued while the next passes are issued (software GL
+  // compiles each pass's shaders at their first draw, on this thread). Same drawing, in
+  // the same order.
   if (shadowsOn_) {
     shadowPass();
     glFlush();
@@ -665,6 +666,7 @@ void Renderer::render(const Frame& frame, const RenderTarget& target) {
   drawBatches(blendedBatches_);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  glFlush();
 
   glFrontFace(GL_CCW);
   hudPass_->draw(*hud_, target.size);
