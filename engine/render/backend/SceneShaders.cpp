@@ -110,8 +110,8 @@ void main() {
   }
   vec4 base = u_baseColor * vec4(t.rgb * t.rgb, t.a);
   base.rgb *= detail;
-  // Unlit surfaces are chosen at the end, not left early: software GL compiles a shader
-  // without that branch around the rest in a tenth less time, once per pipeline state.
+  // Unlit surfaces are chosen at the end, not left early: without that branch around the
+  // rest, software GL compiles the shader about 4% faster, once per pipeline state.
   vec3 unlit = sqrt(clamp(base.rgb + u_emission, 0.0, 1.0));
   vec3 N = normalize(v_normal);
   if (!gl_FrontFacing) N = -N;
