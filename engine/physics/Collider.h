@@ -45,16 +45,7 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   PhysicsWorld* world_ = nullptr;
-  PhysicsBodyEntry* entry_ = nullptr;  // the backend body it is part of
-  int shapeIndex_ = -1;
-  physics::ShapeDef given_;  // what the backend was last given (its size, pose, layer)
-  Vec3 givenSize_{0.0f}, givenScale_{0.0f};
-  // Its centre and when its pose in the body was last worked out (0: not since built):
-  // on its body's own object, that object's pose stamp; below it, the scene's counts of
-  // local and scale changes. While they hold, so do that pose and scale.
-  uint64_t placedAt_ = 0, placedScaleAt_ = 0;
-  Vec3 placedCenter_{0.0f};
-  bool resend_ = false;  // its pose, once sent, is sent again each step while it holds
+  PhysicsBodyEntry* entry_ = nullptr;  // the backend body it is part of; what it was given is there
 };
 
 }  // namespace halvaro

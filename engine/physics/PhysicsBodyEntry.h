@@ -13,24 +13,46 @@ class Collider;
 class Object;
 class PhysicsBody;
 
-struct PhysicsBodyEntry {
+// Shape i of a backend body: its collider, what the backend was last given of it, and
+// when its place in the body was last worked out. A body keeps these in one array, so
+// that the step's check of every shape for changes reads contiguous memory.
+struct ShapeState {
+  Collider* collider = nullptr;
+  Object* object = nullptr;  // the collider's
+  physics::Pose localPose;   // in the body's frame, as given
+  Vec3 size{0.0f};           // the collider's sizeKey, as given
+  Vec3 scale{0.0f};          // its object's world scale, as given
+  // Its centre and when its pose in the body was last worked out (0: not since built):
+  // on its body's own object, that object's pose stamp; below it, the scene's counts of
+  // local and scale changes. While they hold, so do that pose and scale.
+  Vec3 center{0.0f};
+  uint64_t placedAt = 0, placedScaleAt = 0;
+  int layer = 0;           // as given
+  bool isTrigger = false;  // as given
+  bool own = false;        // on the body's own object
+  bool resend = false;     // its pose, once sent, is sent again each step while it holds
+};
+
+// Aligned to a cache line: what the step reads of every entry comes first.
+struct alignas(64) PhysicsBodyEntry {
   PhysicsBody* body = nullptr;        // null: a static collider's own body
-  Collider* staticCollider = nullptr;  // that collider
   Object* object = nullptr;           // the body's frame
   physics::BodyId id;                 // null until built
-  std::vector<Collider*> colliders;   // every collider that belongs to it
-  std::vector<Collider*> shapes;      // shape i of the backend body is shapes[i]
+  uint64_t poseStamp = 0;  // its object's pose stamp when `pose` last matched it (0: never)
+  std::vector<ShapeState> shapes;     // shape i of the backend body is shapes[i]
   bool dirty = true;                  // colliders changed: rebuild the shapes
+  bool useGravity = true, kinematic = false;
   int order = 0;                      // registration order, for stable sorting
+  Vec3 pendingForce{0.0f};  // summed over its constant forces in this step
+
+  Collider* staticCollider = nullptr;  // that collider
+  std::vector<Collider*> colliders;   // every collider that belongs to it
 
   // What the backend was last given, to send only changes.
   physics::Pose pose;
-  uint64_t poseStamp = 0;  // its object's pose stamp when `pose` last matched it (0: never)
   float mass = 0, drag = -1, angularDrag = -1;
-  bool useGravity = true, kinematic = false;
   AxisFlags freezePosition, freezeRotation;
   Vec3 force{0.0f};
-  Vec3 pendingForce{0.0f};  // summed over its constant forces in this step
 };
 
 }  // namespace halvaro

@@ -118,10 +118,7 @@ void PhysicsWorld::onComponentDestroyed(Component& c) {
 
 void PhysicsWorld::destroyEntry(PhysicsBodyEntry& e) {
   if (!e.id.isNull() && world_->isValid(e.id)) world_->destroyBody(e.id);  // its joints and wheels go too
-  for (Collider* c : e.colliders) {
-    c->entry_ = nullptr;
-    c->shapeIndex_ = -1;
-  }
+  for (Collider* c : e.colliders) c->entry_ = nullptr;
   if (e.body) e.body->entry_ = nullptr;
   entries_.erase(std::find_if(entries_.begin(), entries_.end(), [&](auto& p) { return p.get() == &e; }));
   structureChanged_ = true;
@@ -143,7 +140,7 @@ std::optional<RaycastHit> PhysicsWorld::cast(const Vec3& origin, const Vec3& dir
   const auto hit = world_->raycast(origin, direction, maxDistance, layerMask, hitTriggers, closedForm);
   if (!hit) return std::nullopt;
   const auto* entry = reinterpret_cast<const PhysicsBodyEntry*>(hit->bodyUserId);
-  Collider* collider = entry->shapes[hit->shapeIndex];
+  Collider* collider = entry->shapes[hit->shapeIndex].collider;
   RaycastHit out;
   out.point = hit->point;
   out.normal = hit->normal;
@@ -194,8 +191,8 @@ void PhysicsWorld::deliverEvents() {
     auto* a = reinterpret_cast<PhysicsBodyEntry*>(e.bodyUserIdA);
     auto* b = reinterpret_cast<PhysicsBodyEntry*>(e.bodyUserIdB);
     if (e.shapeA >= static_cast<int>(a->shapes.size()) || e.shapeB >= static_cast<int>(b->shapes.size())) continue;
-    Collider* ca = a->shapes[e.shapeA];
-    Collider* cb = b->shapes[e.shapeB];
+    Collider* ca = a->shapes[e.shapeA].collider;
+    Collider* cb = b->shapes[e.shapeB].collider;
     if (!ca->isActiveAndEnabled() || !cb->isActiveAndEnabled()) continue;
     const Collision toA{&cb->object(), b->object, cb, e.point, e.normal};
     const Collision toB{&ca->object(), a->object, ca, e.point, -e.normal};

@@ -141,7 +141,6 @@ void PhysicsWorld::build(PhysicsBodyEntry& e) {
   std::vector<physics::ShapeDef> shapes;
   e.shapes.clear();
   for (Collider* c : e.colliders) {
-    c->shapeIndex_ = -1;
     const Vec3 scale = lossyScale(c->object());
     physics::ShapeDef s = c->shape(scale);
     const physics::Pose rel = relativePose(*e.object, c->object());
@@ -157,12 +156,16 @@ void PhysicsWorld::build(PhysicsBodyEntry& e) {
       Log::error(where(*c) + ": " + error + "; the collider is left out");
       continue;
     }
-    c->shapeIndex_ = static_cast<int>(e.shapes.size());
-    c->given_ = s;
-    c->givenSize_ = c->sizeKey();
-    c->givenScale_ = scale;
-    c->placedAt_ = 0;
-    e.shapes.push_back(c);
+    ShapeState state;
+    state.collider = c;
+    state.object = &c->object();
+    state.localPose = s.localPose;
+    state.size = c->sizeKey();
+    state.scale = scale;
+    state.layer = s.layer;
+    state.isTrigger = s.isTrigger;
+    state.own = &c->object() == e.object;
+    e.shapes.push_back(state);
     shapes.push_back(std::move(s));
   }
   e.dirty = false;
@@ -175,8 +178,8 @@ void PhysicsWorld::build(PhysicsBodyEntry& e) {
   d.shapes = std::move(shapes);
   d.userId = reinterpret_cast<uint64_t>(&e);
   if (!e.shapes.empty()) {
-    d.friction = e.shapes.front()->friction;
-    d.restitution = e.shapes.front()->bounciness;
+    d.friction = e.shapes.front().collider->friction;
+    d.restitution = e.shapes.front().collider->bounciness;
   }
   if (PhysicsBody* b = e.body) {
     d.type = b->isKinematic ? physics::BodyType::Kinematic : physics::BodyType::Dynamic;
@@ -205,7 +208,7 @@ void PhysicsWorld::build(PhysicsBodyEntry& e) {
 }
 
 void PhysicsWorld::syncBodies() {
-  for (auto& e : entries_) e->pendingForce = Vec3(0.0f);
+  // Every entry's sum starts at zero (the loop below empties it after use).
   for (ConstantForce* f : forces_) {
     if (!f->isActiveAndEnabled()) continue;
     PhysicsBody* b = f->object().getComponent<PhysicsBody>();
@@ -215,6 +218,8 @@ void PhysicsWorld::syncBodies() {
   const uint64_t scales = scene_.scaleChanges();
   for (size_t i = 0; i < entries_.size(); ++i) {
     PhysicsBodyEntry& e = *entries_[i];
+    const Vec3 pendingForce = e.pendingForce;
+    e.pendingForce = Vec3(0.0f);
     if (e.id.isNull()) continue;
     if (PhysicsBody* b = e.body) {
       // Code may write what a scene file could not: keep it physical.
@@ -226,7 +231,7 @@ void PhysicsWorld::syncBodies() {
       if (b->useGravity != e.useGravity) w.setUseGravity(e.id, e.useGravity = b->useGravity);
       if (!(b->freezePosition == e.freezePosition) || !(b->freezeRotation == e.freezeRotation))
         w.setFrozen(e.id, e.freezePosition = b->freezePosition, e.freezeRotation = b->freezeRotation);
-      if (e.pendingForce != e.force) w.setConstantForce(e.id, e.force = e.pendingForce);
+      if (pendingForce != e.force) w.setConstantForce(e.id, e.force = pendingForce);
     }
     // A kinematic body goes where its object is; a dynamic or static one jumps there
     // when something other than physics moved the object.
@@ -240,39 +245,41 @@ void PhysicsWorld::syncBodies() {
       e.poseStamp = frameAt;
     }
     // Colliders that moved within the body, grew, or changed layer.
-    for (Collider* c : e.shapes) {
+    for (size_t k = 0; k < e.shapes.size(); ++k) {
+      ShapeState& s = e.shapes[k];
+      const Collider& c = *s.collider;
+      const int shape = static_cast<int>(k);
       // On the body's own object it moves with the body (its stamp is the body's); below
       // it, the body's own moves stale the stamp, so the objects between them are asked.
-      const bool own = &c->object() == e.object;
-      const bool placed = c->center == c->placedCenter_ &&
-                          (own ? frameAt == c->placedAt_
-                               : c->placedScaleAt_ == scales && unchangedWithin(c->object(), *e.object, c->placedAt_));
-      const Vec3 scale = placed ? c->givenScale_ : lossyScale(c->object());
-      if (c->sizeKey() != c->givenSize_ || scale != c->givenScale_ || c->isTrigger != c->given_.isTrigger) {
+      const bool placed = c.center == s.center &&
+                          (s.own ? frameAt == s.placedAt
+                                 : s.placedScaleAt == scales && unchangedWithin(*s.object, *e.object, s.placedAt));
+      const Vec3 scale = placed ? s.scale : lossyScale(*s.object);
+      if (c.sizeKey() != s.size || scale != s.scale || c.isTrigger != s.isTrigger) {
         e.dirty = true;
         continue;
       }
-      if (c->object().layer() != c->given_.layer) {
-        c->given_.layer = c->object().layer();
-        w.setShapeLayer(e.id, c->shapeIndex_, c->given_.layer);
+      if (s.object->layer() != s.layer) {
+        s.layer = s.object->layer();
+        w.setShapeLayer(e.id, shape, s.layer);
       }
       if (placed) {
         // The same pose as last time: it is sent again where the comparison below would
         // find it moved from itself (a rotation whose dot with itself rounds below 1).
-        if (!own && c->resend_) w.setShapePose(e.id, c->shapeIndex_, c->given_.localPose);
+        if (!s.own && s.resend) w.setShapePose(e.id, shape, s.localPose);
         continue;
       }
-      const physics::Pose rel = relativePose(*e.object, c->object());
-      const physics::Pose local{rel.position + rel.rotation * (c->center * scale), rel.rotation};
-      c->resend_ = false;
-      if (!near(local, c->given_.localPose)) {
-        c->given_.localPose = local;
-        w.setShapePose(e.id, c->shapeIndex_, local);
-        c->resend_ = !near(local, local);
+      const physics::Pose rel = relativePose(*e.object, *s.object);
+      const physics::Pose local{rel.position + rel.rotation * (c.center * scale), rel.rotation};
+      s.resend = false;
+      if (!near(local, s.localPose)) {
+        s.localPose = local;
+        w.setShapePose(e.id, shape, local);
+        s.resend = !near(local, local);
       }
-      c->placedCenter_ = c->center;
-      c->placedAt_ = own ? frameAt : scene_.localChanges();
-      c->placedScaleAt_ = scales;
+      s.center = c.center;
+      s.placedAt = s.own ? frameAt : scene_.localChanges();
+      s.placedScaleAt = scales;
     }
     if (e.dirty) build(e);
   }

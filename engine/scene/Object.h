@@ -17,7 +17,7 @@ namespace halvaro {
 class Component;
 class Scene;
 
-class Object {
+class alignas(64) Object {
  public:
   Object(Scene& scene, std::string name);
   ~Object();
@@ -108,30 +108,33 @@ class Object {
   friend class Scene;
   // Takes in a change of this object's flag or parent, down through its children.
   void updateActiveInHierarchy();
-  Scene* scene_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
-  bool destroyPending_ = false;
-  Object* parent_ = nullptr;
-  std::vector<Object*> children_;
-  Vec3 localPosition_{0, 0, 0};
-  Quat localRotation_{1, 0, 0, 0};
-  Vec3 localScale_{1, 1, 1};
   // Marks the world values of this object and of everything below it stale.
   void poseChanged();
   // Its own local values or parent changed: takes a new local stamp, then poseChanged.
   void localChanged();
+
+  // What the physics step reads of every object each step (parent, stamps, layer, world
+  // rotation) comes first, so that it shares one cache line.
+  Scene* scene_;
+  Object* parent_ = nullptr;
+  uint64_t poseStamp_ = 1;  // moves each time the world values go stale
+  uint64_t localStamp_ = 0;
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyPending_ = false;
   // World values kept until a local value or the parent of this object or of one above
   // it changes. A stale object has only stale ones below it.
   mutable bool worldStale_ = true, rotationStale_ = true, inverseStale_ = true;
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
   mutable Mat4 world_{1.0f};
   mutable Mat4 inverseWorld_{1.0f};  // of world_, when not inverseStale_ (then world_ is not stale either)
-  mutable Quat worldRotation_{1, 0, 0, 0};
-  uint64_t poseStamp_ = 1;  // moves each time the world values go stale
-  uint64_t localStamp_ = 0;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
 };
