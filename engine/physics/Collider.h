@@ -14,7 +14,7 @@ struct PhysicsBodyEntry;
 template <class T>
 class ClassInfo;
 
-class Collider : public Component {
+class alignas(128) Collider : public Component {
  public:
   bool isTrigger = false;  // reports trigger entries, never pushes
   Vec3 center{0.0f};       // in the object's frame, metres

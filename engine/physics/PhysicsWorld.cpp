@@ -120,6 +120,7 @@ void PhysicsWorld::destroyEntry(PhysicsBodyEntry& e) {
   if (!e.id.isNull() && world_->isValid(e.id)) world_->destroyBody(e.id);  // its joints and wheels go too
   for (Collider* c : e.colliders) c->entry_ = nullptr;
   if (e.body) e.body->entry_ = nullptr;
+  std::erase(bodyEntries_, &e);
   entries_.erase(std::find_if(entries_.begin(), entries_.end(), [&](auto& p) { return p.get() == &e; }));
   structureChanged_ = true;
 }

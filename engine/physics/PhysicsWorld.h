@@ -108,6 +108,7 @@ class PhysicsWorld : public SceneSystem {
   std::vector<HingeJoint*> hingeJoints_;
   std::vector<WheelCollider*> wheels_;
   std::vector<std::unique_ptr<PhysicsBodyEntry>> entries_;
+  std::vector<PhysicsBodyEntry*> bodyEntries_;  // those of bodies, in the same order (for writeBack)
   // The bodies writeBack moves, with their depth in the hierarchy (kept to save allocations).
   struct Moving {
     int depth, order;

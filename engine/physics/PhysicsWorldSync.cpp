@@ -3,6 +3,7 @@
 // components came or went), sending the backend only what changed.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -132,6 +133,9 @@ void PhysicsWorld::syncStructure() {
   for (size_t i = 0; i < entries_.size(); ++i)
     if (entries_[i]->dirty) build(*entries_[i]);
   for (WheelCollider* wc : wheels_) wc->nearest_ = wc->isActiveAndEnabled() ? nearestBody(wc->object(), nullptr) : nullptr;
+  bodyEntries_.clear();
+  for (const auto& e : entries_)
+    if (e->body) bodyEntries_.push_back(e.get());
   structureChanged_ = false;
   syncedStructure_ = scene_.structureChanges();
   syncedSwitches_ = scene_.switchChanges();
@@ -218,10 +222,10 @@ void PhysicsWorld::syncBodies() {
   const uint64_t scales = scene_.scaleChanges();
   for (size_t i = 0; i < entries_.size(); ++i) {
     PhysicsBodyEntry& e = *entries_[i];
-    const Vec3 pendingForce = e.pendingForce;
-    e.pendingForce = Vec3(0.0f);
+    PhysicsBody* b = e.body;
+    const Vec3 pendingForce = b ? std::exchange(e.pendingForce, Vec3(0.0f)) : Vec3(0.0f);  // only bodies have forces
     if (e.id.isNull()) continue;
-    if (PhysicsBody* b = e.body) {
+    if (b) {
       // Code may write what a scene file could not: keep it physical.
       const float mass = std::max(float(b->mass), 1e-3f);
       const float drag = std::max(float(b->drag), 0.0f), angularDrag = std::max(float(b->angularDrag), 0.0f);
@@ -287,9 +291,9 @@ void PhysicsWorld::syncBodies() {
 
 void PhysicsWorld::writeBack() {
   moving_.clear();
-  for (auto& e : entries_)
-    if (e->body && !e->id.isNull() && !e->kinematic && !world_->isSleeping(e->id))
-      moving_.push_back({depthOf(*e->object), e->order, e.get()});
+  for (PhysicsBodyEntry* e : bodyEntries_)
+    if (!e->id.isNull() && !e->kinematic && !world_->isSleeping(e->id))
+      moving_.push_back({depthOf(*e->object), e->order, e});
   // Parents first, so that a child's world pose is not moved again by its parent's.
   std::sort(moving_.begin(), moving_.end(), [](const Moving& a, const Moving& b) {
     return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
@@ -299,6 +303,9 @@ void PhysicsWorld::writeBack() {
     const physics::Pose p = world_->pose(e->id);
     e->object->setPose(p.position, p.rotation);
     e->pose = worldPose(*e->object);
+    // The body is where its object is, so the next sync need not compare them; unless a
+    // rotation that compares as moved from itself makes it send the pose again each step.
+    if (near(e->pose, e->pose)) e->poseStamp = e->object->poseStamp();
   }
 }
 
@@ -461,15 +468,18 @@ void PhysicsWorld::syncWheels() {
         wc->link_.id = {};
         continue;
       }
-      if (exists)
+      if (exists) {
         w.updateWheel(wc->link_.id, d);
-      else
+      } else {
         wc->link_.id = w.createWheel(d);
+        wc->sentMotorTorque_ = wc->sentBrakeTorque_ = wc->sentSteerAngle_ = WheelCollider::kUnsent;
+      }
       wc->link_.given = d;
     }
-    w.setDriveTorque(wc->link_.id, wc->motorTorque);
-    w.setBrakeTorque(wc->link_.id, std::max(0.0f, wc->brakeTorque));
-    w.setSteerAngle(wc->link_.id, wc->steerAngle);
+    const float brake = std::max(0.0f, wc->brakeTorque);
+    if (!(wc->motorTorque == wc->sentMotorTorque_)) w.setDriveTorque(wc->link_.id, wc->sentMotorTorque_ = wc->motorTorque);
+    if (!(brake == wc->sentBrakeTorque_)) w.setBrakeTorque(wc->link_.id, wc->sentBrakeTorque_ = brake);
+    if (!(wc->steerAngle == wc->sentSteerAngle_)) w.setSteerAngle(wc->link_.id, wc->sentSteerAngle_ = wc->steerAngle);
   }
 }
 

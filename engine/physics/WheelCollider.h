@@ -7,6 +7,8 @@
 // (a ride-height control moves it).
 #pragma once
 
+#include <limits>
+
 #include "engine/physics/BackendLink.h"
 #include "engine/physics/PhysicsValues.h"
 #include "engine/scene/Component.h"
@@ -49,6 +51,10 @@ class WheelCollider : public Component {
   physics::Pose mount_;
   Vec3 scale_{1.0f};
   uint64_t placedAt_ = 0, placedScaleAt_ = 0;
+  // motorTorque, brakeTorque and steerAngle as last sent to the backend wheel (NaN: not
+  // since it was made), so that unchanged inputs cost no look-up there.
+  float sentMotorTorque_ = kUnsent, sentBrakeTorque_ = kUnsent, sentSteerAngle_ = kUnsent;
+  static constexpr float kUnsent = std::numeric_limits<float>::quiet_NaN();
 };
 
 }  // namespace halvaro
