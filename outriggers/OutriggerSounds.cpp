@@ -8,7 +8,8 @@
 namespace halvaro {
 
 std::array<OutriggerSounds::Seen, 4> OutriggerSounds::look() const {
-  auto* support = object().getComponent<ZKTCompactSupport>();
+  ZKTCompactSupport* support = support_.get();
+  if (!support) support_ = support = object().getComponent<ZKTCompactSupport>();  // once, and again should it go
   assert(support && "OutriggerSounds: no ZKTCompactSupport on its object");
   std::array<Seen, 4> now{};
   auto corners = support->corners();

@@ -13,6 +13,7 @@ namespace halvaro {
 
 template <class T>
 class ClassInfo;
+class ZKTCompactSupport;
 
 class OutriggerSounds : public Component {
  public:
@@ -31,6 +32,7 @@ class OutriggerSounds : public Component {
   };
   std::array<Seen, 4> look() const;  // FL, FR, BL, BR as they are now
   std::array<Seen, 4> seen_{};
+  mutable Ref<ZKTCompactSupport> support_;  // on its own object
   bool moving_ = false;
 };
 
