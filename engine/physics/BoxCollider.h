@@ -12,6 +12,7 @@ class BoxCollider : public Collider {
   static void describe(ClassInfo<BoxCollider>& c);
 
  protected:
+  friend class PhysicsWorld;  // reads sizeKey without a virtual call
   physics::ShapeDef shape(const Vec3& scale) const override;
   Vec3 sizeKey() const override { return size.value; }
 };

@@ -14,7 +14,14 @@ struct PhysicsBodyEntry;
 template <class T>
 class ClassInfo;
 
+// Two cache lines: the component's own fields and world_ fill the first, so that what
+// the step compares every step (the trigger flag, the centre, and the size fields of each
+// kind that follow) shares the second.
 class alignas(128) Collider : public Component {
+ private:
+  friend class PhysicsWorld;
+  PhysicsWorld* world_ = nullptr;
+
  public:
   bool isTrigger = false;  // reports trigger entries, never pushes
   Vec3 center{0.0f};       // in the object's frame, metres
@@ -43,8 +50,6 @@ class alignas(128) Collider : public Component {
   }
 
  private:
-  friend class PhysicsWorld;
-  PhysicsWorld* world_ = nullptr;
   PhysicsBodyEntry* entry_ = nullptr;  // the backend body it is part of; what it was given is there
 };
 

@@ -13,6 +13,7 @@ class CylinderCollider : public Collider {
   static void describe(ClassInfo<CylinderCollider>& c);
 
  protected:
+  friend class PhysicsWorld;  // reads sizeKey without a virtual call
   physics::ShapeDef shape(const Vec3& scale) const override;
   Vec3 sizeKey() const override { return Vec3(float(radius), float(height), 0.0f); }
 };

@@ -37,6 +37,7 @@ class PhysicsBody;
 class Scene;
 class WheelCollider;
 struct PhysicsBodyEntry;
+struct ShapeState;
 
 struct RaycastHit {
   Vec3 point{0.0f};        // world space
@@ -97,6 +98,7 @@ class PhysicsWorld : public SceneSystem {
   // The nearest running body on `o` or above it; *pending when it has not been taken in.
   static PhysicsBody* nearestBody(const Object& o, bool* pending);
   void build(PhysicsBodyEntry& entry);
+  static Vec3 sizeKeyOf(const ShapeState& shape);
   void destroyEntry(PhysicsBodyEntry& entry);
 
   Scene& scene_;

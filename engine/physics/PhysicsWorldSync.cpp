@@ -3,9 +3,14 @@
 // components came or went), sending the backend only what changed.
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/CylinderCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/ConstantForce.h"
 #include "engine/physics/HingeJoint.h"
@@ -144,6 +149,7 @@ void PhysicsWorld::syncStructure() {
 void PhysicsWorld::build(PhysicsBodyEntry& e) {
   std::vector<physics::ShapeDef> shapes;
   e.shapes.clear();
+  e.given.clear();
   for (Collider* c : e.colliders) {
     const Vec3 scale = lossyScale(c->object());
     physics::ShapeDef s = c->shape(scale);
@@ -163,13 +169,19 @@ void PhysicsWorld::build(PhysicsBodyEntry& e) {
     ShapeState state;
     state.collider = c;
     state.object = &c->object();
-    state.localPose = s.localPose;
     state.size = c->sizeKey();
-    state.scale = scale;
-    state.layer = s.layer;
+    state.layer = static_cast<uint8_t>(s.layer);
     state.isTrigger = s.isTrigger;
     state.own = &c->object() == e.object;
+    state.nanScale = scale != scale;
+    const std::type_info& type = typeid(*c);
+    state.kind = type == typeid(BoxCollider)        ? ShapeState::Kind::Box
+                 : type == typeid(SphereCollider)   ? ShapeState::Kind::Sphere
+                 : type == typeid(CapsuleCollider)  ? ShapeState::Kind::Capsule
+                 : type == typeid(CylinderCollider) ? ShapeState::Kind::Cylinder
+                                                    : ShapeState::Kind::Other;
     e.shapes.push_back(state);
+    e.given.push_back({s.localPose, scale});
     shapes.push_back(std::move(s));
   }
   e.dirty = false;
@@ -209,6 +221,19 @@ void PhysicsWorld::build(PhysicsBodyEntry& e) {
   e.id = world_->createBody(d);
   e.pose = d.pose;
   e.poseStamp = 0;
+}
+
+Vec3 PhysicsWorld::sizeKeyOf(const ShapeState& s) {
+  // The common kinds by name: their table of virtual functions is a cache line more to read.
+  switch (s.kind) {
+    case ShapeState::Kind::Box: return static_cast<const BoxCollider*>(s.collider)->BoxCollider::sizeKey();
+    case ShapeState::Kind::Sphere: return static_cast<const SphereCollider*>(s.collider)->SphereCollider::sizeKey();
+    case ShapeState::Kind::Capsule: return static_cast<const CapsuleCollider*>(s.collider)->CapsuleCollider::sizeKey();
+    case ShapeState::Kind::Cylinder:
+      return static_cast<const CylinderCollider*>(s.collider)->CylinderCollider::sizeKey();
+    case ShapeState::Kind::Other: break;
+  }
+  return s.collider->sizeKey();
 }
 
 void PhysicsWorld::syncBodies() {
@@ -258,26 +283,28 @@ void PhysicsWorld::syncBodies() {
       const bool placed = c.center == s.center &&
                           (s.own ? frameAt == s.placedAt
                                  : s.placedScaleAt == scales && unchangedWithin(*s.object, *e.object, s.placedAt));
-      const Vec3 scale = placed ? s.scale : lossyScale(*s.object);
-      if (c.sizeKey() != s.size || scale != s.scale || c.isTrigger != s.isTrigger) {
+      // Placed, the scale is the one given (which differs from itself only if not a number).
+      const Vec3 scale = placed ? Vec3(0.0f) : lossyScale(*s.object);
+      const bool scaled = placed ? s.nanScale : scale != e.given[k].scale;
+      if (sizeKeyOf(s) != s.size || scaled || c.isTrigger != s.isTrigger) {
         e.dirty = true;
         continue;
       }
       if (s.object->layer() != s.layer) {
-        s.layer = s.object->layer();
+        s.layer = static_cast<uint8_t>(s.object->layer());
         w.setShapeLayer(e.id, shape, s.layer);
       }
       if (placed) {
         // The same pose as last time: it is sent again where the comparison below would
         // find it moved from itself (a rotation whose dot with itself rounds below 1).
-        if (!s.own && s.resend) w.setShapePose(e.id, shape, s.localPose);
+        if (!s.own && s.resend) w.setShapePose(e.id, shape, e.given[k].localPose);
         continue;
       }
       const physics::Pose rel = relativePose(*e.object, *s.object);
       const physics::Pose local{rel.position + rel.rotation * (c.center * scale), rel.rotation};
       s.resend = false;
-      if (!near(local, s.localPose)) {
-        s.localPose = local;
+      if (!near(local, e.given[k].localPose)) {
+        e.given[k].localPose = local;
         w.setShapePose(e.id, shape, local);
         s.resend = !near(local, local);
       }

@@ -12,6 +12,7 @@ class SphereCollider : public Collider {
   static void describe(ClassInfo<SphereCollider>& c);
 
  protected:
+  friend class PhysicsWorld;  // reads sizeKey without a virtual call
   physics::ShapeDef shape(const Vec3& scale) const override;
   Vec3 sizeKey() const override { return Vec3(float(radius), 0.0f, 0.0f); }
 };
