@@ -245,7 +245,18 @@ void PhysicsWorld::syncBodies() {
   }
   physics::PhysicsWorld& w = *world_;
   const uint64_t scales = scene_.scaleChanges();
-  for (size_t i = 0; i < entries_.size(); ++i) {
+  const size_t count = entries_.size();
+  for (size_t i = 0; i < count; ++i) {
+    // What the next entries will read is fetched while this one is checked, in stages (an
+    // entry, then its shapes, then their colliders and objects), so that the cache misses
+    // of the check overlap instead of coming one after another.
+    if (i + 3 < count) __builtin_prefetch(entries_[i + 3].get());
+    if (i + 2 < count) __builtin_prefetch(entries_[i + 2]->shapes.data());
+    if (i + 1 < count)
+      for (const ShapeState& s : entries_[i + 1]->shapes) {
+        __builtin_prefetch(reinterpret_cast<const char*>(s.collider) + 64);  // its centre and size
+        __builtin_prefetch(s.object);
+      }
     PhysicsBodyEntry& e = *entries_[i];
     PhysicsBody* b = e.body;
     const Vec3 pendingForce = b ? std::exchange(e.pendingForce, Vec3(0.0f)) : Vec3(0.0f);  // only bodies have forces
