@@ -466,7 +466,14 @@ void PhysicsWorld::syncJoints() {
 
 void PhysicsWorld::syncWheels() {
   physics::PhysicsWorld& w = *world_;
-  for (WheelCollider* wc : wheels_) {
+  const size_t count = wheels_.size();
+  for (size_t i = 0; i < count; ++i) {
+    // As in syncBodies: the next wheels' fields, then their objects, fetched ahead.
+    if (i + 2 < count)
+      for (size_t at = 0; at < sizeof(WheelCollider); at += 64)
+        __builtin_prefetch(reinterpret_cast<const char*>(wheels_[i + 2]) + at);
+    if (i + 1 < count) __builtin_prefetch(&wheels_[i + 1]->object());
+    WheelCollider* wc = wheels_[i];
     PhysicsBody* body = wc->nearest_;
     if (body && !body->isSimulated()) body = nullptr;
     bool exists = w.isValid(wc->link_.id);
