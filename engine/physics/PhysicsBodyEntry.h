@@ -13,9 +13,10 @@ class Collider;
 class Object;
 class PhysicsBody;
 
-// Shape i of a backend body as the step checks it: its collider, what the backend was
-// last given of it, and when its place in the body was last worked out. One cache line
-// each, in one array per body, so that the check of every shape reads contiguous memory.
+// Shape i of a backend body as the step checks it: its collider, its size, layer and
+// trigger flag as the backend was last given them, and when its place in the body was
+// last worked out. One cache line each, in one array per body, so that the check of
+// every shape reads contiguous memory.
 struct alignas(64) ShapeState {
   // Collider classes whose size key the step reads without a virtual call.
   enum class Kind : uint8_t { Other, Box, Sphere, Capsule, Cylinder };

@@ -328,6 +328,20 @@ TEST(PhysicsComponents, WheelCollidersDriveSteerAndCarryTheirBody) {
   const float xBefore = truck->position().x;
   c.simulate(1.0f);
   EXPECT_GT(truck->position().x, xBefore + 0.5f);
+
+  // Switched off and on, the body and its wheels are made anew: inputs written before,
+  // and unchanged since, reach the new wheels too.
+  for (WheelCollider* w : all) w->motorTorque = 600;
+  all[0]->steerAngle = all[1]->steerAngle = 0;
+  c.simulate(0.1f);
+  body->setEnabled(false);
+  c.simulate(0.1f);
+  body->setEnabled(true);
+  c.simulate(0.1f);
+  body->setVelocity(Vec3(0.0f));
+  body->setAngularVelocity(Vec3(0.0f));
+  c.simulate(1.5f);
+  EXPECT_GT(forwardSpeed(*body), 3.0f);
 }
 
 // A load set down on a trailer loses its body and becomes the trailer's child: from then
