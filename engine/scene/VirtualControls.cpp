@@ -14,45 +14,35 @@ void VirtualControls::warnUndefined(std::string_view name) {
     Log::warning("touch controls: the scene defines no control named \"" + std::string(name) + "\"");
 }
 
-VirtualControls::Axis* VirtualControls::findAxis(std::string_view name) const {
-  auto it = axisIndex_.find(name);
-  return it == axisIndex_.end() ? nullptr : it->second;
-}
-
-VirtualControls::Button* VirtualControls::findButton(std::string_view name) const {
-  auto it = buttonIndex_.find(name);
-  return it == buttonIndex_.end() ? nullptr : it->second;
-}
-
 float VirtualControls::axis(std::string_view name) {
-  const Axis* a = findAxis(name);
-  if (!a) return warnUndefined(name), 0.0f;
-  return a->value;
+  auto it = axes_.find(name);
+  if (it == axes_.end()) return warnUndefined(name), 0.0f;
+  return it->second.value;
 }
 
 bool VirtualControls::direction(std::string_view name, AxisOrientation o, int sign) {
-  const Axis* a = findAxis(name);
-  if (!a) return warnUndefined(name), false;
-  if (a->orientation != o) return false;
-  return sign > 0 ? a->value > kDeadZone : a->value < -kDeadZone;
+  auto it = axes_.find(name);
+  if (it == axes_.end()) return warnUndefined(name), false;
+  if (it->second.orientation != o) return false;
+  return sign > 0 ? it->second.value > kDeadZone : it->second.value < -kDeadZone;
 }
 
 bool VirtualControls::buttonHeld(std::string_view name) {
-  const Button* b = findButton(name);
-  if (!b) return warnUndefined(name), false;
-  return b->now;
+  auto it = buttons_.find(name);
+  if (it == buttons_.end()) return warnUndefined(name), false;
+  return it->second.now;
 }
 
 bool VirtualControls::buttonDown(std::string_view name) {
-  const Button* b = findButton(name);
-  if (!b) return warnUndefined(name), false;
-  return b->now && !b->before;
+  auto it = buttons_.find(name);
+  if (it == buttons_.end()) return warnUndefined(name), false;
+  return it->second.now && !it->second.before;
 }
 
 bool VirtualControls::buttonUp(std::string_view name) {
-  const Button* b = findButton(name);
-  if (!b) return warnUndefined(name), false;
-  return !b->now && b->before;
+  auto it = buttons_.find(name);
+  if (it == buttons_.end()) return warnUndefined(name), false;
+  return !it->second.now && it->second.before;
 }
 
 void VirtualControls::setVisible(std::string_view name, bool visible) {
@@ -61,14 +51,14 @@ void VirtualControls::setVisible(std::string_view name, bool visible) {
     if (flag != visible) ++visibilityChanges_;
     flag = visible, found = true;
   };
-  if (Axis* a = findAxis(name)) set(a->visible);
-  if (Button* b = findButton(name)) set(b->visible);
+  if (auto it = axes_.find(name); it != axes_.end()) set(it->second.visible);
+  if (auto it = buttons_.find(name); it != buttons_.end()) set(it->second.visible);
   if (!found) warnUndefined(name);
 }
 
 bool VirtualControls::visible(std::string_view name) const {
-  if (const Axis* a = findAxis(name)) return a->visible;
-  if (const Button* b = findButton(name)) return b->visible;
+  if (auto it = axes_.find(name); it != axes_.end()) return it->second.visible;
+  if (auto it = buttons_.find(name); it != buttons_.end()) return it->second.visible;
   return false;
 }
 
@@ -117,9 +107,7 @@ std::set<std::string> VirtualControls::scriptButtons() const {
 }
 
 void VirtualControls::defineAxis(const std::string& name, AxisOrientation orientation, TouchControl* owner) {
-  auto [at, fresh] = axes_.try_emplace(name);
-  if (fresh) axisIndex_.emplace(at->first, &at->second);
-  Axis& a = at->second;
+  Axis& a = axes_[name];
   ++visibilityChanges_;
   defined_ = true;
   listed_ = false;
@@ -128,9 +116,7 @@ void VirtualControls::defineAxis(const std::string& name, AxisOrientation orient
 }
 
 void VirtualControls::defineButton(const std::string& name, TouchControl* owner) {
-  auto [at, fresh] = buttons_.try_emplace(name);
-  if (fresh) buttonIndex_.emplace(at->first, &at->second);
-  Button& b = at->second;
+  Button& b = buttons_[name];
   ++visibilityChanges_;
   defined_ = true;
   listed_ = false;

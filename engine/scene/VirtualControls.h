@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,7 +28,7 @@ class VirtualControls {
   static constexpr float kDeadZone = 0.2f;  // deflection past which a direction counts as pressed
 
   VirtualControls() = default;
-  VirtualControls(const VirtualControls&) = delete;  // its look-ups point into its own maps
+  VirtualControls(const VirtualControls&) = delete;  // its lists point into its own maps
   VirtualControls& operator=(const VirtualControls&) = delete;
 
   // --- Reading, once a frame, by control name (compared exactly) ---
@@ -105,11 +104,6 @@ class VirtualControls {
 
   std::map<std::string, Axis, std::less<>> axes_;
   std::map<std::string, Button, std::less<>> buttons_;
-  // The maps' entries by name (the maps' own keys), for the look-ups of every frame.
-  std::unordered_map<std::string_view, Axis*> axisIndex_;
-  std::unordered_map<std::string_view, Button*> buttonIndex_;
-  Axis* findAxis(std::string_view name) const;
-  Button* findButton(std::string_view name) const;
   // The same controls in the maps' order, walked every frame without the tree's hops;
   // made again after a control is defined (!listed_).
   std::vector<Axis*> axisList_;
