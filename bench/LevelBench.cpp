@@ -228,6 +228,14 @@ void BM_DrawRatio(benchmark::State& state) {
     levelSeconds += seconds(t0, t1);
   }
   state.counters["level_ms"] = 1e3 * levelSeconds / static_cast<double>(state.iterations());
+  drawLevel();  // the counts of a level frame (the empty frame was drawn last)
+  const render::FrameStats& s = renderer.stats();
+  state.counters["draws"] = s.drawCalls;
+  state.counters["triangles"] = s.triangles;
+  state.counters["vertices"] = s.vertices;
+  state.counters["shadow_draws"] = s.shadowDrawCalls;
+  state.counters["shadow_triangles"] = s.shadowTriangles;
+  state.counters["shadow_vertices"] = s.shadowVertices;
   toCubes.quotients.report(state, "ratio");
   toEmpty.quotients.report(state, "x_empty");
 }

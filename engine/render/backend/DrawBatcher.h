@@ -59,6 +59,8 @@ class DrawBatcher {
   unsigned vao() const { return vao_; }
   unsigned shadowVao() const { return shadowVao_; }
   uint32_t shadowIndexCount() const { return static_cast<uint32_t>(shadowIndices_.size()); }
+  uint32_t vertexCount() const { return static_cast<uint32_t>(vertices_.size()); }
+  uint32_t shadowVertexCount() const { return static_cast<uint32_t>(shadowPositions_.size()); }
 
  private:
   void append(const DrawItem& d);

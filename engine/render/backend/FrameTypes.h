@@ -141,7 +141,10 @@ struct ImageData {
 struct FrameStats {
   int drawCalls = 0;
   int triangles = 0;
+  int vertices = 0;  // the vertex shader's runs: each submitted vertex once
   int shadowDrawCalls = 0;
+  int shadowTriangles = 0;
+  int shadowVertices = 0;
   int lightsInView = 0;
 };
 

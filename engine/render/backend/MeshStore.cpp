@@ -27,6 +27,7 @@ MeshId MeshStore::create(const MeshData& data) {
   GpuMesh m;
   data.bounds(&m.center, &m.radius);
   m.triangles = static_cast<uint32_t>(data.indices.size() / 3);
+  m.vertexCount = static_cast<uint32_t>(data.vertices.size());
   for (const ImageData& img : data.images) m.ownTextures.push_back(textures_.create(img, {}));
   auto vertexRange = [&](uint32_t first, uint32_t count, GpuSubmesh* g) {
     uint32_t lo = UINT32_MAX, hi = 0;

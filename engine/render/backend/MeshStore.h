@@ -30,6 +30,7 @@ struct GpuMesh {
   glm::vec3 center{0};                 // bounding sphere, mesh space
   float radius = 0;
   uint32_t triangles = 0;
+  uint32_t vertexCount = 0;
 };
 
 class MeshStore {

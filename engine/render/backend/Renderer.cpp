@@ -413,6 +413,8 @@ void Renderer::shadowPass() {
     glBindVertexArray(batcher_->shadowVao());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batcher_->shadowIndexCount()), GL_UNSIGNED_INT, nullptr);
     ++stats_.shadowDrawCalls;
+    stats_.shadowTriangles += static_cast<int>(batcher_->shadowIndexCount() / 3);
+    stats_.shadowVertices += static_cast<int>(batcher_->shadowVertexCount());
   }
   for (const Caster& c : bigCasters_) {
     const glm::mat4 mvp = lvp * c.model;
@@ -420,6 +422,8 @@ void Renderer::shadowPass() {
     glBindVertexArray(c.mesh->vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.mesh->triangles * 3), GL_UNSIGNED_INT, nullptr);
     ++stats_.shadowDrawCalls;
+    stats_.shadowTriangles += static_cast<int>(c.mesh->triangles);
+    stats_.shadowVertices += static_cast<int>(c.mesh->vertexCount);
   }
   shadow_->end();
 }
@@ -580,6 +584,7 @@ void Renderer::drawBatches(const std::vector<DrawBatch>& batches) {
                    reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int>(b.indexCount / 3);
+    if (b.direct) stats_.vertices += static_cast<int>(d.vertexCount);
   }
   glEnable(GL_CULL_FACE);
 }
@@ -607,6 +612,7 @@ void Renderer::render(const Frame& frame, const RenderTarget& target) {
   batcher_->add(decals_, true, &decalBatches_);
   batcher_->add(blended_, false, &blendedBatches_);
   batcher_->upload();
+  stats_.vertices = static_cast<int>(batcher_->vertexCount());
 
   // Flushed after the sun's depth, the opaque world and the blended surfaces: the
   // rasteriser draws what is queued while the next passes are issued (software GL
