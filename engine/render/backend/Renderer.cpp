@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <utility>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
@@ -614,13 +615,15 @@ void Renderer::render(const Frame& frame, const RenderTarget& target) {
   batcher_->upload();
   stats_.vertices = static_cast<int>(batcher_->vertexCount());
 
-  // Flushed after the sun's depth, the opaque world and the blended surfaces: the
-  // rasteriser draws what is queued while the next passes are issued (software GL
-  // compiles each pass's shaders at their first draw, on this thread). Same drawing, in
-  // the same order.
+  // The first frame is flushed after the sun's depth, the opaque world and the blended
+  // surfaces: the rasteriser draws what is queued while the next passes are issued
+  // (software GL compiles each pass's shaders at their first draw, on this thread). Same
+  // drawing, in the same order. Later frames compile nothing and are not split: each
+  // flush keeps another frame's worth of the rasteriser's bins in memory (8 MB at 1280x720).
+  const bool flushPasses = std::exchange(firstFrame_, false);
   if (shadowsOn_) {
     shadowPass();
-    glFlush();
+    if (flushPasses) glFlush();
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
@@ -638,7 +641,7 @@ void Renderer::render(const Frame& frame, const RenderTarget& target) {
 
   setFrameUniforms(frame);
   drawBatches(opaqueBatches_);
-  glFlush();
+  if (flushPasses) glFlush();
 
   // Sky where nothing was drawn.
   glDepthFunc(GL_LEQUAL);
@@ -672,7 +675,7 @@ void Renderer::render(const Frame& frame, const RenderTarget& target) {
   drawBatches(blendedBatches_);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  glFlush();
+  if (flushPasses) glFlush();
 
   glFrontFace(GL_CCW);
   hudPass_->draw(*hud_, target.size);

@@ -128,6 +128,8 @@ class Renderer {
   uint32_t uploadedLights_[16];  // kMaxLightsPerDraw
   int uploadedLightCount_ = -1;
   bool shadowsOn_ = false;
+  // The first frame flushes between its passes, while its shaders compile (see render).
+  bool firstFrame_ = true;
   FrameStats stats_;
 };
 
