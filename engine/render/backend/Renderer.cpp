@@ -619,7 +619,7 @@ void Renderer::render(const Frame& frame, const RenderTarget& target) {
   // surfaces: the rasteriser draws what is queued while the next passes are issued
   // (software GL compiles each pass's shaders at their first draw, on this thread). Same
   // drawing, in the same order. Later frames compile nothing and are not split: each
-  // flush keeps another frame's worth of the rasteriser's bins in memory (8 MB at 1280x720).
+  // flush kept more of the rasteriser's bins in memory (4 MB more peak at 1280x720).
   const bool flushPasses = std::exchange(firstFrame_, false);
   if (shadowsOn_) {
     shadowPass();
