@@ -13,8 +13,9 @@ namespace {
 constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
 
 // The digits of |value| scaled by 10^decimals, rounded to the nearest integer, when that
-// is sure without the exact binary expansion: the product is off the true one by at most
-// 1e-7 below 1e9, so only a fraction within 1e-6 of a half is left to printf.
+// is sure without the exact binary expansion. Below 1e15 every half is a double, so the
+// rounded product never crosses one: it stays on the true product's side or lands on
+// the half itself. Fractions near a half are left to printf all the same.
 bool roundedDigits(double magnitude, int decimals, uint64_t* digits) {
   if (!(magnitude < 1e9)) return false;  // also NaN
   const double scaled = magnitude * kPowers[decimals];
