@@ -304,7 +304,14 @@ Pose PhysicsWorld::wheelPose(WheelId id) const {
   if (same && sameBits(k.world, world) && sameBits(k.center, w.def.center) && sameBits(k.extension, w.state.extension) &&
       sameBits(k.spinAngle, w.spinAngle))
     return k.pose;
-  const WheelFrame f = frameOf(world * k.bulletToBody, k.mount, k.steer, w);
+  BodyRecord::WheelFrameCache& bf = b.wheelFrame;
+  if (!bf.made || !sameBits(bf.world, world) || !sameBits(bf.bulletToBody, k.bulletToBody)) {
+    bf.world = world;
+    bf.bulletToBody = k.bulletToBody;
+    bf.frame = world * k.bulletToBody;
+    bf.made = true;
+  }
+  const WheelFrame f = frameOf(bf.frame, k.mount, k.steer, w);
   const btVector3 center = f.top - f.up * w.state.extension;
   const btMatrix3x3 rotation = f.steer * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), w.spinAngle));
   btQuaternion q;

@@ -87,6 +87,13 @@ struct BodyRecord {
 
   std::vector<uint32_t> joints;  // slots of joints on it or connected to it
   std::vector<uint32_t> wheels;  // slots of its wheels, in creation order
+  // The body's frame its wheels' visuals last worked out (Bullet's transform times the
+  // inverse offset), shared by all its wheels while both inputs keep their bits.
+  struct WheelFrameCache {
+    btTransform world, bulletToBody, frame;
+    bool made = false;
+  };
+  mutable WheelFrameCache wheelFrame;
 };
 
 struct JointRecord {
