@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/physics/backend/BulletConvert.h"
+#include "engine/physics/backend/BulletLanes.h"
 #include "engine/physics/backend/PhysicsWorld.h"
 #include "engine/physics/backend/WorldImpl.h"
 #include "engine/base/Check.h"
@@ -278,11 +279,11 @@ const WheelState& PhysicsWorld::wheelState(WheelId id) const { return impl_->whe
 float PhysicsWorld::rpm(WheelId id) const { return impl_->wheel(id).state.rpm; }
 bool PhysicsWorld::isGrounded(WheelId id) const { return impl_->wheel(id).state.grounded; }
 
-Pose PhysicsWorld::wheelPose(WheelId id) const {
-  const WheelRecord& w = impl_->wheel(id);
-  const BodyRecord& b = *impl_->bodies.at(w.bodySlot);
-  // The same sums as frameOf(impl_->bodyTransform(b), w), the seldom-changing parts kept;
-  // the whole answer again while every input has the bits it had (a frame without a step).
+namespace {
+
+// Takes in the seldom-changing parts of a wheel's pose (the body's Bullet offset, the
+// mount, the steering) should they have moved: whether its last pose no longer holds.
+bool poseStale(const WheelRecord& w, const BodyRecord& b) {
   WheelRecord::PoseParts& k = w.poseParts;
   bool same = k.made;
   if (!same || !sameBits(k.bodyToBullet, b.bodyToBullet)) {
@@ -300,29 +301,49 @@ Pose PhysicsWorld::wheelPose(WheelId id) const {
     k.steer = steering(w.steerAngle);
     same = false;
   }
+  return !same || !sameBits(k.world, b.rigid->getWorldTransform()) || !sameBits(k.center, w.def.center) ||
+         !sameBits(k.extension, w.state.extension) || !sameBits(k.spinAngle, w.spinAngle);
+}
+
+// The same sums as frameOf(bodyTransform(b), w) and the spin's after it, in lanes.
+void makePose(const WheelRecord& w, const BodyRecord& b) {
+  WheelRecord::PoseParts& k = w.poseParts;
   const btTransform& world = b.rigid->getWorldTransform();
-  if (same && sameBits(k.world, world) && sameBits(k.center, w.def.center) && sameBits(k.extension, w.state.extension) &&
-      sameBits(k.spinAngle, w.spinAngle))
-    return k.pose;
   BodyRecord::WheelFrameCache& bf = b.wheelFrame;
   if (!bf.made || !sameBits(bf.world, world) || !sameBits(bf.bulletToBody, k.bulletToBody)) {
     bf.world = world;
     bf.bulletToBody = k.bulletToBody;
-    bf.frame = world * k.bulletToBody;
+    const LaneRows worldBasis = rowsOf(world.getBasis());
+    bf.basis = worldBasis * rowsOf(k.bulletToBody.getBasis());
+    bf.columns = columnsOf(bf.basis);
+    bf.origin = transformed(columnsOf(worldBasis), lanesOf(world.getOrigin()), lanesOf(k.bulletToBody.getOrigin()));
     bf.made = true;
   }
-  const WheelFrame f = frameOf(bf.frame, k.mount, k.steer, w);
-  const btVector3 center = f.top - f.up * w.state.extension;
-  const btMatrix3x3 rotation = f.steer * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), w.spinAngle));
+  const LaneRows mount = bf.basis * rowsOf(k.mount.getBasis());
+  const LaneRows mountColumns = columnsOf(mount);
+  const Lanes mountOrigin = transformed(bf.columns, bf.origin, lanesOf(k.mount.getOrigin()));
+  const Vec3& c = w.def.center;
+  const Lanes top = transformed(mountColumns, mountOrigin, lanesOf(c.x, c.y, c.z));
+  const Lanes center = top - mountColumns.row[1] * w.state.extension;
+  const LaneRows rotation = mount * rowsOf(k.steer) * rowsOf(btQuaternion(btVector3(1, 0, 0), w.spinAngle));
   btQuaternion q;
-  rotation.getRotation(q);
+  matrixOf(rotation).getRotation(q);
   k.world = world;
   k.center = w.def.center;
   k.extension = w.state.extension;
   k.spinAngle = w.spinAngle;
-  k.pose = Pose{toGlm(center), glm::normalize(toGlm(q))};
+  k.pose = Pose{Vec3(center[0], center[1], center[2]), glm::normalize(toGlm(q))};
   k.made = true;
-  return k.pose;
+}
+
+}  // namespace
+
+Pose PhysicsWorld::wheelPose(WheelId id) const {
+  // The whole answer again while every input has the bits it had (a frame without a step).
+  const WheelRecord& w = impl_->wheel(id);
+  const BodyRecord& b = *impl_->bodies.at(w.bodySlot);
+  if (poseStale(w, b)) makePose(w, b);
+  return w.poseParts.pose;
 }
 
 }  // namespace halvaro::physics

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/physics/backend/BulletLanes.h"
 #include "engine/physics/backend/BulletShapes.h"
 #include "engine/physics/backend/ContactTracker.h"
 #include "engine/physics/backend/PhysicsWorld.h"
@@ -90,7 +91,9 @@ struct BodyRecord {
   // The body's frame its wheels' visuals last worked out (Bullet's transform times the
   // inverse offset), shared by all its wheels while both inputs keep their bits.
   struct WheelFrameCache {
-    btTransform world, bulletToBody, frame;
+    btTransform world, bulletToBody;
+    LaneRows basis, columns;  // of the frame's rotation
+    Lanes origin;
     bool made = false;
   };
   mutable WheelFrameCache wheelFrame;
