@@ -14,35 +14,45 @@ void VirtualControls::warnUndefined(std::string_view name) {
     Log::warning("touch controls: the scene defines no control named \"" + std::string(name) + "\"");
 }
 
+VirtualControls::Axis* VirtualControls::findAxis(std::string_view name) const {
+  auto it = axisByName_.find(name);
+  return it == axisByName_.end() ? nullptr : it->second;
+}
+
+VirtualControls::Button* VirtualControls::findButton(std::string_view name) const {
+  auto it = buttonByName_.find(name);
+  return it == buttonByName_.end() ? nullptr : it->second;
+}
+
 float VirtualControls::axis(std::string_view name) {
-  auto it = axes_.find(name);
-  if (it == axes_.end()) return warnUndefined(name), 0.0f;
-  return it->second.value;
+  const Axis* a = findAxis(name);
+  if (!a) return warnUndefined(name), 0.0f;
+  return a->value;
 }
 
 bool VirtualControls::direction(std::string_view name, AxisOrientation o, int sign) {
-  auto it = axes_.find(name);
-  if (it == axes_.end()) return warnUndefined(name), false;
-  if (it->second.orientation != o) return false;
-  return sign > 0 ? it->second.value > kDeadZone : it->second.value < -kDeadZone;
+  const Axis* a = findAxis(name);
+  if (!a) return warnUndefined(name), false;
+  if (a->orientation != o) return false;
+  return sign > 0 ? a->value > kDeadZone : a->value < -kDeadZone;
 }
 
 bool VirtualControls::buttonHeld(std::string_view name) {
-  auto it = buttons_.find(name);
-  if (it == buttons_.end()) return warnUndefined(name), false;
-  return it->second.now;
+  const Button* b = findButton(name);
+  if (!b) return warnUndefined(name), false;
+  return b->now;
 }
 
 bool VirtualControls::buttonDown(std::string_view name) {
-  auto it = buttons_.find(name);
-  if (it == buttons_.end()) return warnUndefined(name), false;
-  return it->second.now && !it->second.before;
+  const Button* b = findButton(name);
+  if (!b) return warnUndefined(name), false;
+  return b->now && !b->before;
 }
 
 bool VirtualControls::buttonUp(std::string_view name) {
-  auto it = buttons_.find(name);
-  if (it == buttons_.end()) return warnUndefined(name), false;
-  return !it->second.now && it->second.before;
+  const Button* b = findButton(name);
+  if (!b) return warnUndefined(name), false;
+  return !b->now && b->before;
 }
 
 void VirtualControls::setVisible(std::string_view name, bool visible) {
@@ -51,8 +61,8 @@ void VirtualControls::setVisible(std::string_view name, bool visible) {
     if (flag != visible) ++visibilityChanges_;
     flag = visible, found = true;
   };
-  if (auto it = axes_.find(name); it != axes_.end()) set(it->second.visible);
-  if (auto it = buttons_.find(name); it != buttons_.end()) set(it->second.visible);
+  if (Axis* a = findAxis(name)) set(a->visible);
+  if (Button* b = findButton(name)) set(b->visible);
   if (!found) warnUndefined(name);
 }
 
@@ -107,7 +117,9 @@ std::set<std::string> VirtualControls::scriptButtons() const {
 }
 
 void VirtualControls::defineAxis(const std::string& name, AxisOrientation orientation, TouchControl* owner) {
-  Axis& a = axes_[name];
+  auto [it, fresh] = axes_.try_emplace(name);
+  Axis& a = it->second;
+  if (fresh) axisByName_.emplace(it->first, &a);
   ++visibilityChanges_;
   defined_ = true;
   listed_ = false;
@@ -116,7 +128,9 @@ void VirtualControls::defineAxis(const std::string& name, AxisOrientation orient
 }
 
 void VirtualControls::defineButton(const std::string& name, TouchControl* owner) {
-  Button& b = buttons_[name];
+  auto [it, fresh] = buttons_.try_emplace(name);
+  Button& b = it->second;
+  if (fresh) buttonByName_.emplace(it->first, &b);
   ++visibilityChanges_;
   defined_ = true;
   listed_ = false;

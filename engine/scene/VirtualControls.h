@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -102,8 +103,14 @@ class VirtualControls {
   void warnUndefined(std::string_view name);
   static bool anyShown(const std::vector<Ref<TouchControl>>& owners);
 
+  Axis* findAxis(std::string_view name) const;
+  Button* findButton(std::string_view name) const;
+
   std::map<std::string, Axis, std::less<>> axes_;
   std::map<std::string, Button, std::less<>> buttons_;
+  // The same controls by name (views of the maps' keys), for the reads of every frame.
+  std::unordered_map<std::string_view, Axis*> axisByName_;
+  std::unordered_map<std::string_view, Button*> buttonByName_;
   // The same controls in the maps' order, walked every frame without the tree's hops;
   // made again after a control is defined (!listed_).
   std::vector<Axis*> axisList_;
