@@ -1,5 +1,7 @@
 #include "crane/LoadMomentReadout.h"
 
+#include <cstring>
+
 #include "common/FixedDecimals.h"
 #include "crane/ZKTCompactCrane.h"
 #include "engine/physics/HingeJoint.h"
@@ -49,13 +51,24 @@ void LoadMomentReadout::onUpdate(float) {
   bool on = crane->onCraneCom_Bool;
   for (auto& t : captions) t->setEnabled(on);
   for (auto& im : frames) im->setEnabled(on);
-  writeFixed(&radiusText->text, "R ", radius, 1, " m");
-  writeFixed(&boomText->text, "L ", boomLength, 1, " m");
-  writeFixed(&angleText->text, "", crane->arrowUp_Float, 0, " deg");
-  writeFixed(&loadText->text, "", loadTonnes, 1, " / ");
-  appendFixed(&loadText->text, ratedTonnes, 1);
-  loadText->text += " t";
-  writeFixed(&percentText->text, "", percent, 0, " %");
+  // The texts again only when a value they show has other bits, or a text was changed
+  // since (a crane at rest shows the same every frame).
+  const std::array<float, 6> values{radius, boomLength, crane->arrowUp_Float, loadTonnes, ratedTonnes, percent};
+  const std::array<std::string*, 5> texts{&radiusText->text, &boomText->text, &angleText->text, &loadText->text,
+                                          &percentText->text};
+  bool same = shownFrom_ && std::memcmp(shownFrom_->data(), values.data(), sizeof values) == 0;
+  for (size_t i = 0; same && i < texts.size(); ++i) same = *texts[i] == shown_[i];
+  if (!same) {
+    writeFixed(texts[0], "R ", radius, 1, " m");
+    writeFixed(texts[1], "L ", boomLength, 1, " m");
+    writeFixed(texts[2], "", crane->arrowUp_Float, 0, " deg");
+    writeFixed(texts[3], "", loadTonnes, 1, " / ");
+    appendFixed(texts[3], ratedTonnes, 1);
+    *texts[3] += " t";
+    writeFixed(texts[4], "", percent, 0, " %");
+    shownFrom_ = values;
+    for (size_t i = 0; i < texts.size(); ++i) shown_[i] = *texts[i];
+  }
   percentBar->color = percent > kRedPercent ? kOver : percent > kAmberPercent ? kNear : kSafe;
 }
 

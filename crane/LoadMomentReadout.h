@@ -5,6 +5,9 @@
 // reads and shows; it refuses nothing. Its captions show while the crane is powered.
 #pragma once
 
+#include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -47,6 +50,10 @@ class LoadMomentReadout : public Component {
   static void describe(ClassInfo<LoadMomentReadout>& c);
 
   static constexpr float kAmberPercent = 90, kRedPercent = 100;
+
+ private:
+  std::optional<std::array<float, 6>> shownFrom_;  // the values the texts were last written from
+  std::array<std::string, 5> shown_;                 // and what they said then
 };
 
 }  // namespace halvaro

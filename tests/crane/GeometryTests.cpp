@@ -99,6 +99,25 @@ TEST_F(CraneGeometry, LoadMomentRadiusMatchesAHandComputedPose) {
   EXPECT_EQ(r.percentText->text, "0 %");
 }
 
+// The texts are written again only when what they show moves, yet a text changed by
+// anything else is put right on the next frame, and a new pose shows at once.
+TEST_F(CraneGeometry, ReadoutTextsFollowTheCraneAndMendOtherWrites) {
+  LoadMomentReadout& r = *scene().findComponent<LoadMomentReadout>();
+  tap("PanelGrua");
+  put({90, 30, {0, 0, 0, 0}, 20});
+  step();
+  ASSERT_EQ(r.radiusText->text, "R 7.7 m");
+  const std::string load = r.loadText->text;
+  r.radiusText->text = "R ?";
+  r.loadText->text.clear();
+  step();
+  EXPECT_EQ(r.radiusText->text, "R 7.7 m");
+  EXPECT_EQ(r.loadText->text, load);
+  put({90, 45, {0, 0, 0, 0}, 20});
+  step();
+  EXPECT_EQ(r.angleText->text, "45 deg");
+}
+
 TEST_F(CraneGeometry, ReadoutTurnsAmberAbove90AndRedAbove100PercentOfTheRating) {
   LoadMomentReadout& r = *scene().findComponent<LoadMomentReadout>();
   tap("PanelGrua");
