@@ -14,14 +14,15 @@ void VirtualControls::warnUndefined(std::string_view name) {
     Log::warning("touch controls: the scene defines no control named \"" + std::string(name) + "\"");
 }
 
-VirtualControls::Axis* VirtualControls::findAxis(std::string_view name) const {
-  auto it = axisByName_.find(name);
-  return it == axisByName_.end() ? nullptr : it->second;
-}
-
-VirtualControls::Button* VirtualControls::findButton(std::string_view name) const {
-  auto it = buttonByName_.find(name);
-  return it == buttonByName_.end() ? nullptr : it->second;
+template <class Control>
+Control* VirtualControls::find(std::map<std::string, Control, std::less<>>& controls, RecentFinds& recent,
+                               std::string_view name) {
+  Recent& r = recent[(reinterpret_cast<uintptr_t>(name.data()) >> 3) % recent.size()];
+  if (r.at == name.data() && r.name && *r.name == name) return static_cast<Control*>(r.control);
+  auto it = controls.find(name);
+  if (it == controls.end()) return nullptr;
+  r = Recent{name.data(), &it->first, &it->second};
+  return &it->second;
 }
 
 float VirtualControls::axis(std::string_view name) {
@@ -117,9 +118,7 @@ std::set<std::string> VirtualControls::scriptButtons() const {
 }
 
 void VirtualControls::defineAxis(const std::string& name, AxisOrientation orientation, TouchControl* owner) {
-  auto [it, fresh] = axes_.try_emplace(name);
-  Axis& a = it->second;
-  if (fresh) axisByName_.emplace(it->first, &a);
+  Axis& a = axes_[name];
   ++visibilityChanges_;
   defined_ = true;
   listed_ = false;
@@ -128,9 +127,7 @@ void VirtualControls::defineAxis(const std::string& name, AxisOrientation orient
 }
 
 void VirtualControls::defineButton(const std::string& name, TouchControl* owner) {
-  auto [it, fresh] = buttons_.try_emplace(name);
-  Button& b = it->second;
-  if (fresh) buttonByName_.emplace(it->first, &b);
+  Button& b = buttons_[name];
   ++visibilityChanges_;
   defined_ = true;
   listed_ = false;

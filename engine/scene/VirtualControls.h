@@ -3,12 +3,12 @@
 // scene does not define reads neutral and is warned about once.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -103,14 +103,22 @@ class VirtualControls {
   void warnUndefined(std::string_view name);
   static bool anyShown(const std::vector<Ref<TouchControl>>& owners);
 
-  Axis* findAxis(std::string_view name) const;
-  Button* findButton(std::string_view name) const;
+  // The last controls found, by where the name's characters lie: a name read every frame
+  // from the same string is found again by one comparison of its characters.
+  struct Recent {
+    const char* at = nullptr;
+    const std::string* name = nullptr;  // a key of axes_ or buttons_, whose nodes stay
+    void* control = nullptr;
+  };
+  using RecentFinds = std::array<Recent, 32>;
+  template <class Control>
+  static Control* find(std::map<std::string, Control, std::less<>>& controls, RecentFinds& recent, std::string_view name);
+  Axis* findAxis(std::string_view name) { return find(axes_, recentAxes_, name); }
+  Button* findButton(std::string_view name) { return find(buttons_, recentButtons_, name); }
 
   std::map<std::string, Axis, std::less<>> axes_;
   std::map<std::string, Button, std::less<>> buttons_;
-  // The same controls by name (views of the maps' keys), for the reads of every frame.
-  std::unordered_map<std::string_view, Axis*> axisByName_;
-  std::unordered_map<std::string_view, Button*> buttonByName_;
+  RecentFinds recentAxes_, recentButtons_;
   // The same controls in the maps' order, walked every frame without the tree's hops;
   // made again after a control is defined (!listed_).
   std::vector<Axis*> axisList_;

@@ -1,5 +1,7 @@
 #include "SceneTestContext.h"
 
+#include <cstring>
+
 #include "engine/input/ControlBindings.h"
 #include "engine/input/RandomInput.h"
 
@@ -62,6 +64,29 @@ TEST(Input, VirtualButtonsAndAxesKeepTheirStatesFrameAfterFrame) {
   EXPECT_TRUE(vc.buttonUp("freno"));
   t.step();
   EXPECT_FALSE(vc.buttonUp("freno"));
+}
+
+// Names are read every frame, often from the same characters: one buffer holding one
+// name, then another, reads each control in turn, and a name it does not define reads
+// neutral.
+TEST(Input, ANameBufferReusedForAnotherNameReadsThatControl) {
+  SceneTestContext t;
+  t.load(kControls);
+  VirtualControls& vc = t.scene().controls();
+  vc.setScriptAxis("HoriManejo", -1);
+  vc.setScriptAxis("VertiManejo", 0.5f);
+  t.step();
+  char name[16] = "HoriManejo";
+  EXPECT_FLOAT_EQ(vc.axis(name), -1);
+  std::strcpy(name, "VertiManejo");
+  EXPECT_FLOAT_EQ(vc.axis(name), 0.5f);
+  std::strcpy(name, "VertiManejX");
+  EXPECT_FLOAT_EQ(vc.axis(name), 0);
+  std::strcpy(name, "freno");
+  EXPECT_FALSE(vc.buttonHeld(name));
+  vc.setScriptButton("freno", true);
+  t.step();
+  EXPECT_TRUE(vc.buttonHeld(name));
 }
 
 TEST(Input, KeyboardBindingsDriveOnlyShownControls) {
