@@ -28,8 +28,20 @@ void ZKTCompactCable::LineRenHook() {
 }
 
 // A fresh two-point list every frame, from the polyline's own object to its partner.
+LineRenderer* ZKTCompactCable::lineOf(Object& from) {
+  if (scene().structureChanges() != linesAt_) {
+    lines_ = {};
+    linesAt_ = scene().structureChanges();
+  }
+  for (Line& l : lines_) {
+    if (l.from == &from) return l.line;
+    if (!l.from) return (l = Line{&from, from.getComponent<LineRenderer>()}).line;
+  }
+  return from.getComponent<LineRenderer>();
+}
+
 void ZKTCompactCable::Rope(Object& from, Object& to, float width) {
-  auto* line = from.getComponent<LineRenderer>();
+  LineRenderer* line = lineOf(from);
   if (!line) return;
   line->startWidth = width;
   line->endWidth = width;

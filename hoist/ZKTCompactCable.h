@@ -5,6 +5,9 @@
 // at the boom head is turned to face the hook.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "engine/render/Render.h"
 #include "engine/scene/Component.h"
 
@@ -40,6 +43,15 @@ class ZKTCompactCable : public Component {
 
  private:
   void Rope(Object& from, Object& to, float width);
+  // The polyline on a rope's object, looked up again once the scene's structure changed
+  // (a component added or removed).
+  LineRenderer* lineOf(Object& from);
+  struct Line {
+    const Object* from = nullptr;
+    LineRenderer* line = nullptr;
+  };
+  std::array<Line, 6> lines_;
+  uint64_t linesAt_ = UINT64_MAX;  // the structure count lines_ holds for
 };
 
 }  // namespace halvaro

@@ -75,6 +75,22 @@ TEST_F(HookScene, ReleaseMakesAHangingBodyAndStowingTakesItBackKeepingTheCable) 
   EXPECT_FLOAT_EQ(hook().anchorHook, 2.39f);
 }
 
+// Each rope's polyline is found again once its object's components change: a new one in
+// place of the old is drawn from the next frame.
+TEST_F(HookScene, ARopesPolylineReplacedMidPlayIsTheOneItDraws) {
+  ZKTCompactCable& cable = *scene().findComponent<ZKTCompactCable>();
+  step();
+  Object& end = *cable.lineHook2;
+  ASSERT_EQ(end.getComponent<LineRenderer>()->positionCount(), 2);
+  end.getComponent<LineRenderer>()->destroy();
+  auto* fresh = end.addComponent<LineRenderer>();
+  step();
+  step();
+  ASSERT_EQ(fresh->positionCount(), 2);
+  EXPECT_LT(glm::distance(fresh->positions[1], cable.lineArrow2->position()), 1e-3f);
+  EXPECT_FLOAT_EQ(fresh->startWidth, ZKTCompactCable::kWidthFall);
+}
+
 TEST_F(HookScene, LoweringStopsOnAnyContactAndRaisingStopsAtZero) {
   released();
   ASSERT_TRUE(hook().hookOnCollision);
