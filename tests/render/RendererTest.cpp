@@ -241,6 +241,40 @@ TEST_F(RendererTest, PolylineAndDecalAreDrawnWhereTheyArePlaced) {
   EXPECT_LT(meanColor(img, int(centre.x), int(centre.y)).y, 180) << "a ring leaves its middle unpainted";
 }
 
+// Faces turned away from the camera are left out before GL sees them; what the camera
+// can see must all stay: a face seen only because it stands off to the side (turned
+// away from the view's direction, not from the eye), and the second part of a mesh of
+// two, whose triangles start past the first part's vertices.
+TEST_F(RendererTest, FacesTheCameraSeesAreDrawnWhereverTheyStandAndInEveryPartOfAMesh) {
+  Frame f;
+  f.camera = lookAt({0, 1.5f, 0}, {0, 1.5f, 1});  // along +z
+  // A long box off to the left, turned so that its right face points 10 degrees past the
+  // view's side: the eye still sees that face, at 14 degrees.
+  const int green = addMaterial(f, {0.1f, 0.8f, 0.15f, 1});
+  MeshInstance side = instance(box({1, 3, 4}), {-4, 1.5f, 9}, green);
+  side.model = glm::rotate(side.model, glm::radians(-10.0f), {0, 1, 0});
+  f.instances.push_back(side);
+  // One mesh of a red and a blue box, side by side ahead.
+  MeshData pair = makePrimitive({PrimitiveKind::Box, {1, 1, 1}});
+  pair.submeshes = {{0, static_cast<uint32_t>(pair.indices.size()), {}, -1}};
+  pair.submeshes[0].material.baseColor = {0.9f, 0.1f, 0.1f, 1};
+  MeshData blue = pair;
+  blue.submeshes[0].material.baseColor = {0.1f, 0.2f, 0.9f, 1};
+  pair.append(blue, glm::translate(glm::mat4(1), {1.5f, 0, 0}));
+  f.instances.push_back(instance(renderer().createMesh(pair), {0.5f, 1.5f, 6}));
+  const ImageData img = draw(f);
+
+  const glm::vec3 sideFace = glm::vec3(side.model * glm::vec4(0.5f, 0, 0, 1));
+  const glm::vec2 s = project(f.camera, sideFace);
+  const glm::vec3 g = meanColor(img, int(s.x), int(s.y), 1);
+  EXPECT_GT(g.y, 1.5f * g.x) << "the side face at " << s.x << "," << s.y << ": " << g.x << "," << g.y << "," << g.z;
+  EXPECT_GT(g.y, 1.5f * g.z);
+  const glm::vec2 r = project(f.camera, {0.5f, 1.5f, 5.5f}), b = project(f.camera, {2.0f, 1.5f, 5.5f});
+  const glm::vec3 red = meanColor(img, int(r.x), int(r.y)), bl = meanColor(img, int(b.x), int(b.y));
+  EXPECT_GT(red.x, 2 * red.z) << "the first part is red";
+  EXPECT_GT(bl.z, 2 * bl.x) << "the second part is blue";
+}
+
 // Parts that each bring their own copy of one look are drawn together, as parts that
 // share one material are; a part of another colour keeps its own draw and its colour.
 TEST_F(RendererTest, PartsOfEqualLooksShareADrawAndOthersKeepTheirColour) {

@@ -15,7 +15,32 @@ struct Placement {
   explicit Placement(const glm::mat4& m) : c0(m[0]), c1(m[1]), c2(m[2]), c3(m[3]) {}
   glm::vec3 operator()(glm::vec3 p) const { return (c0 * p.x + c1 * p.y) + (c2 * p.z + c3); }
 };
+
+glm::vec3 positionOf(const Vertex& v) { return v.position; }
+glm::vec3 positionOf(const glm::vec3& p) { return p; }
+
+// Faces nearer than this to edge-on (the sine of the angle, about 0.6 degrees) are
+// left to GL, whose rounding may see them either way.
+constexpr float kEdgeOn = 0.01f;
 }  // namespace
+
+template <typename Position>
+void DrawBatcher::appendFacing(const Position* positions, const uint32_t* indices, uint32_t count, uint32_t firstVertex,
+                               uint32_t base, glm::vec4 viewer, std::vector<uint32_t>* out) {
+  const glm::vec3 eye(viewer);
+  const bool keepAll = viewer.w == 0 && eye == glm::vec3(0);
+  for (uint32_t i = 0; i + 2 < count; i += 3) {
+    const uint32_t ia = indices[i] - firstVertex, ib = indices[i + 1] - firstVertex, ic = indices[i + 2] - firstVertex;
+    if (!keepAll) {
+      const glm::vec3 a = positionOf(positions[ia]);
+      const glm::vec3 n = glm::cross(positionOf(positions[ib]) - a, positionOf(positions[ic]) - a);
+      const glm::vec3 toViewer = eye - a * viewer.w;
+      const float facing = glm::dot(n, toViewer);
+      if (facing < 0 && facing * facing > kEdgeOn * kEdgeOn * glm::dot(n, n) * glm::dot(toViewer, toViewer)) continue;
+    }
+    out->insert(out->end(), {base + ia, base + ib, base + ic});
+  }
+}
 
 bool DrawItem::sameState(const DrawItem& o) const {
   // Materials by value: renderers with their own look of the same colours draw as one.
@@ -78,7 +103,11 @@ void DrawBatcher::append(const DrawItem& d) {
     dst[i].uv = src[i].uv;
   }
   const uint32_t* idx = d.mesh->indices.data() + d.firstIndex;
-  for (uint32_t i = 0; i < d.indexCount; ++i) indices_.push_back(base + idx[i] - d.firstVertex);
+  if (d.noCull) {
+    for (uint32_t i = 0; i < d.indexCount; ++i) indices_.push_back(base + idx[i] - d.firstVertex);
+    return;
+  }
+  appendFacing(dst, idx, d.indexCount, d.firstVertex, base, camera_, &indices_);
 }
 
 void DrawBatcher::add(const std::vector<DrawItem>& items, bool merge, std::vector<DrawBatch>* out) {
@@ -127,7 +156,7 @@ bool DrawBatcher::addCaster(const GpuMesh& mesh, const glm::mat4& model) {
   glm::vec3* dst = shadowPositions_.data() + base;
   const Placement place(model);
   for (size_t i = 0; i < mesh.vertices.size(); ++i) dst[i] = place(mesh.vertices[i].position);
-  for (uint32_t i : mesh.indices) shadowIndices_.push_back(base + i);
+  appendFacing(dst, mesh.indices.data(), static_cast<uint32_t>(mesh.indices.size()), 0, base, sun_, &shadowIndices_);
   return true;
 }
 

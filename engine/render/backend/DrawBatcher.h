@@ -47,6 +47,12 @@ class DrawBatcher {
 
   // Starts a frame; line draws read their vertices from these.
   void begin(const std::vector<Vertex>& lineVertices, const std::vector<uint32_t>& lineIndices);
+  // Where the two passes look from, as homogeneous points: w = 1 a camera at xyz,
+  // w = 0 a parallel view along xyz (pointing back towards the viewer); w = 0 and no xyz
+  // keeps every triangle. Faces turned clearly away from it are left out of the streams
+  // (culled items only): GL would cull them anyway, but only after shading and setting
+  // them up on the calling thread, while the rasteriser's threads wait.
+  void setViewers(glm::vec4 camera, glm::vec4 sun) { camera_ = camera, sun_ = sun; }
   // Batches of `items` in their order; with `merge`, items of equal state join the
   // batch of the first of them (for opaque draws, where order only helps early depth).
   void add(const std::vector<DrawItem>& items, bool merge, std::vector<DrawBatch>* out);
@@ -64,6 +70,12 @@ class DrawBatcher {
 
  private:
   void append(const DrawItem& d);
+  // The triangles of `indices` that may face `viewer`, onto `out`: index i is vertex
+  // positions[i - firstVertex], written as base + i - firstVertex.
+  template <typename Position>
+  static void appendFacing(const Position* positions, const uint32_t* indices, uint32_t count, uint32_t firstVertex,
+                           uint32_t base, glm::vec4 viewer, std::vector<uint32_t>* out);
+  glm::vec4 camera_{0}, sun_{0};
   const std::vector<Vertex>* lineVertices_ = nullptr;
   const std::vector<uint32_t>* lineIndices_ = nullptr;
   std::vector<Vertex> vertices_;

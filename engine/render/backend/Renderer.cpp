@@ -219,6 +219,10 @@ void Renderer::collect(const Frame& frame, float aspect) {
 
   shadowsOn_ = frame.sun.shadows && frame.sun.direction.y < -0.01f;
   if (shadowsOn_) shadow_->fit(frame.camera, aspect, frame.sun.direction, settings_.shadowDistance);
+  // The sun's view is parallel: a face's area on its map is its normal along this.
+  const glm::mat4& lvp = shadow_->lightViewProj();
+  const glm::vec3 sunFacing = glm::cross(glm::vec3(lvp[0][0], lvp[1][0], lvp[2][0]), glm::vec3(lvp[0][1], lvp[1][1], lvp[2][1]));
+  batcher_->setViewers(glm::vec4(cameraPos_, 1), glm::vec4(sunFacing, 0));
 
   opaque_.clear();
   blended_.clear();
