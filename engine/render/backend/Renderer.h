@@ -87,7 +87,8 @@ class Renderer {
   void addDecals(const Frame& frame);
   void chooseLights(DrawItem& d) const;
   void shadowPass();
-  void drawBatches(const std::vector<DrawBatch>& batches);
+  // Opaque batches come out with alpha 1: blended over what is behind, they replace it.
+  void drawBatches(const std::vector<DrawBatch>& batches, bool opaque);
   void setFrameUniforms(const Frame& frame);
   void setLights(const DrawItem& d);
   bool inView(glm::vec3 center, float radius) const;
