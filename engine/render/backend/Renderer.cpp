@@ -62,8 +62,7 @@ const Material& defaultRopeMaterial() {
 
 struct Renderer::LitLocations {
   int model, normalMatrix, viewProj, shadowMatrix, normalBias, uvScale, worldUv;
-  int baseColor, roughness, metalness, shininess, specNorm, emission, tex, mode, fetches, minAlpha, cameraPos, sunDir,
-      sunColor;
+  int baseColor, roughness, metalness, shininess, specNorm, emission, tex, mode, fetches, cameraPos, sunDir, sunColor;
   int skyZenith, skyHorizon, skyBelow, fogColor, ambient, fogScale, exposure;
   int shadowMap, shadowTaps, shadowTexel, lightCount, lightPosRange, lightDirCos, lightColor;
   explicit LitLocations(const ShaderProgram& p)
@@ -72,8 +71,7 @@ struct Renderer::LitLocations {
         uvScale(p.location("u_uvScale")), worldUv(p.location("u_worldUv")), baseColor(p.location("u_baseColor")),
         roughness(p.location("u_roughness")), metalness(p.location("u_metalness")),
         shininess(p.location("u_shininess")), specNorm(p.location("u_specNorm")), emission(p.location("u_emission")),
-        tex(p.location("u_tex")), mode(p.location("u_mode")), fetches(p.location("u_fetches")),
-        minAlpha(p.location("u_minAlpha")), cameraPos(p.location("u_cameraPos")),
+        tex(p.location("u_tex")), mode(p.location("u_mode")), fetches(p.location("u_fetches")), cameraPos(p.location("u_cameraPos")),
         sunDir(p.location("u_sunDir")), sunColor(p.location("u_sunColor")), skyZenith(p.location("u_skyZenith")),
         skyHorizon(p.location("u_skyHorizon")), skyBelow(p.location("u_skyBelow")), fogColor(p.location("u_fogColor")),
         ambient(p.location("u_ambient")), fogScale(p.location("u_fogScale")), exposure(p.location("u_exposure")),
@@ -521,10 +519,9 @@ void Renderer::setLights(const DrawItem& d) {
   }
 }
 
-void Renderer::drawBatches(const std::vector<DrawBatch>& batches, bool opaque) {
+void Renderer::drawBatches(const std::vector<DrawBatch>& batches) {
   if (batches.empty()) return;
   const LitLocations& u = *litLoc_;
-  glUniform1f(u.minAlpha, opaque ? 1.0f : 0.0f);
   const glm::mat4 identity(1);
   unsigned boundVao = 0;
   bool identityModel = false;
@@ -646,21 +643,11 @@ void Renderer::render(const Frame& frame, const RenderTarget& target) {
   glFrontFace(GL_CW);  // the mirrored view of a left-handed world
   glCullFace(GL_BACK);
 
-  // Every lit surface is drawn in one pipeline state, blended and writing depth:
-  // software GL compiles a shader for each program and state at its first draw, the lit
-  // one ~150 ms of the first frame each time. Opaque surfaces come out with alpha 1, so
-  // that blending leaves their colour exactly as it was. Decals and blended surfaces
-  // write depth too, which only the blended surfaces drawn after them meet: farther ones
-  // go first, so that hides nothing but a surface drawn out of order (one that was
-  // painted over what is in front of it).
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   setFrameUniforms(frame);
-  drawBatches(opaqueBatches_, true);
+  drawBatches(opaqueBatches_);
   if (flushPasses) glFlush();
 
   // Sky where nothing was drawn.
-  glDisable(GL_BLEND);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -678,19 +665,20 @@ void Renderer::render(const Frame& frame, const RenderTarget& target) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
   glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
 
   // Decals, then blended surfaces.
   glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   if (!decalBatches_.empty() || !blendedBatches_.empty()) setFrameUniforms(frame);
   if (!decalBatches_.empty()) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
-    drawBatches(decalBatches_, false);
+    drawBatches(decalBatches_);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
-  drawBatches(blendedBatches_, false);
+  drawBatches(blendedBatches_);
   glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
   if (flushPasses) glFlush();
 
   glFrontFace(GL_CCW);

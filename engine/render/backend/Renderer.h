@@ -87,8 +87,7 @@ class Renderer {
   void addDecals(const Frame& frame);
   void chooseLights(DrawItem& d) const;
   void shadowPass();
-  // Opaque batches come out with alpha 1: blended over what is behind, they replace it.
-  void drawBatches(const std::vector<DrawBatch>& batches, bool opaque);
+  void drawBatches(const std::vector<DrawBatch>& batches);
   void setFrameUniforms(const Frame& frame);
   void setLights(const DrawItem& d);
   bool inView(glm::vec3 center, float radius) const;

@@ -52,7 +52,6 @@ uniform vec3 u_emission;     // linear, zero while the emission switch is off
 uniform sampler2D u_tex;
 uniform int u_mode;          // 0 lit, 1 unlit, 2 ground
 uniform int u_fetches;       // texture lookups: 0 untextured, 1, or 2 on the ground
-uniform float u_minAlpha;    // 1 for opaque surfaces, which are drawn blended too, else 0
 uniform vec3 u_cameraPos;
 uniform vec3 u_sunDir;       // towards the sun
 uniform vec3 u_sunColor;     // linear, times intensity
@@ -164,7 +163,7 @@ void main() {
 
   float f = dist * u_fogScale;
   float fog = 1.0 - exp2(-f * f);  // half at the fog distance
-  o_color = vec4(u_mode == 1 ? unlit : mix(tonemap(color), u_fogColor, fog), max(base.a, u_minAlpha));
+  o_color = vec4(u_mode == 1 ? unlit : mix(tonemap(color), u_fogColor, fog), base.a);
 }
 )";
 }
