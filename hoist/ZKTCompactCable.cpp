@@ -2,6 +2,7 @@
 
 #include "common/LookRotation.h"
 #include "engine/scene/ClassInfo.h"
+#include "engine/scene/Scene.h"
 
 namespace halvaro {
 
