@@ -160,13 +160,17 @@ bool DrawBatcher::addCaster(const GpuMesh& mesh, const glm::mat4& model) {
   return true;
 }
 
+void DrawBatcher::uploadCasters() {
+  glBindVertexArray(shadowVao_);
+  shadowVbo_.upload(shadowPositions_.data(), shadowPositions_.size() * sizeof(glm::vec3));
+  shadowIbo_.upload(shadowIndices_.data(), shadowIndices_.size() * sizeof(uint32_t));
+  glBindVertexArray(0);
+}
+
 void DrawBatcher::upload() {
   glBindVertexArray(vao_);
   vbo_.upload(vertices_.data(), vertices_.size() * sizeof(Vertex));
   ibo_.upload(indices_.data(), indices_.size() * sizeof(uint32_t));
-  glBindVertexArray(shadowVao_);
-  shadowVbo_.upload(shadowPositions_.data(), shadowPositions_.size() * sizeof(glm::vec3));
-  shadowIbo_.upload(shadowIndices_.data(), shadowIndices_.size() * sizeof(uint32_t));
   glBindVertexArray(0);
 }
 

@@ -59,7 +59,9 @@ class DrawBatcher {
   // A shadow caster: all of the mesh's triangles. Returns false when the mesh is too
   // big to merge (the caller draws it by itself).
   bool addCaster(const GpuMesh& mesh, const glm::mat4& model);
-  // Sends the streams to the GPU; call after the last add of the frame.
+  // Sends the casters' stream to the GPU; call after the last addCaster of the frame.
+  void uploadCasters();
+  // Sends the draws' stream to the GPU; call after the last add of the frame.
   void upload();
 
   unsigned vao() const { return vao_; }

@@ -604,6 +604,16 @@ void Renderer::render(const Frame& frame, const RenderTarget& target) {
   lineIndices_.clear();
   batcher_->begin(lineVertices_, lineIndices_);
   collect(frame, aspect);
+
+  // The sun's depth first, sent to the rasteriser at once: its threads draw the map
+  // while this one builds the frame's draws, and the first draw that reads the map waits
+  // for what is left of it.
+  if (shadowsOn_) {
+    batcher_->uploadCasters();
+    shadowPass();
+    glFlush();
+  }
+
   for (auto* list : {&opaque_, &blended_, &decals_})
     for (DrawItem& d : *list) chooseLights(d);
   // Nearest first, so hidden fragments fail the depth test before shading; blended
@@ -619,16 +629,12 @@ void Renderer::render(const Frame& frame, const RenderTarget& target) {
   batcher_->upload();
   stats_.vertices = static_cast<int>(batcher_->vertexCount());
 
-  // The first frame is flushed after the sun's depth, the opaque world and the blended
-  // surfaces: the rasteriser draws what is queued while the next passes are issued
-  // (software GL compiles each pass's shaders at their first draw, on this thread). Same
-  // drawing, in the same order. Later frames compile nothing and are not split: each
-  // flush kept more of the rasteriser's bins in memory (4 MB more peak at 1280x720).
+  // The first frame is flushed after the opaque world and the blended surfaces too: the
+  // rasteriser draws what is queued while the next passes are issued (software GL
+  // compiles each pass's shaders at their first draw, on this thread). Same drawing, in
+  // the same order. Later frames compile nothing and are not split there: each flush
+  // kept more of the rasteriser's bins in memory (4 MB more peak at 1280x720).
   const bool flushPasses = std::exchange(firstFrame_, false);
-  if (shadowsOn_) {
-    shadowPass();
-    if (flushPasses) glFlush();
-  }
 
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
   glViewport(0, 0, target.size.x, target.size.y);
