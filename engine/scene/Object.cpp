@@ -92,7 +92,7 @@ void Object::localChanged() {
 
 void Object::poseChanged() {
   if (worldStale_ && rotationStale_) return;  // and so is everything below
-  worldStale_ = rotationStale_ = inverseStale_ = true;
+  worldStale_ = rotationStale_ = inverseStale_ = inverseRotationStale_ = true;
   ++poseStamp_;
   for (Object* c : children_) c->poseChanged();
 }
@@ -115,6 +115,14 @@ Quat Object::rotation() const {
   return worldRotation_;
 }
 
+const Quat& Object::inverseRotation() const {
+  if (inverseRotationStale_) {
+    inverseRotation_ = glm::inverse(rotation());
+    inverseRotationStale_ = false;
+  }
+  return inverseRotation_;
+}
+
 Vec3 Object::inverseTransformPoint(const Vec3& world) const {
   // Children placed one after another (wheels, each frame) share one inversion.
   if (inverseStale_) {
@@ -130,14 +138,14 @@ void Object::setPosition(const Vec3& world) {
 }
 
 void Object::setRotation(const Quat& world) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  localRotation_ = glm::normalize(parent_ ? parent_->inverseRotation() * world : world);
   localChanged();
 }
 
 void Object::setPose(const Vec3& worldPosition, const Quat& worldRotation) {
   // As setPosition then setRotation (neither reads what the other writes), one change.
   localPosition_ = parent_ ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
+  localRotation_ = glm::normalize(parent_ ? parent_->inverseRotation() * worldRotation : worldRotation);
   localChanged();
 }
 

@@ -112,6 +112,8 @@ class alignas(64) Object {
   void poseChanged();
   // Its own local values or parent changed: takes a new local stamp, then poseChanged.
   void localChanged();
+  // The inverse of rotation(), kept as it is: children placed one after another share it.
+  const Quat& inverseRotation() const;
 
   // What the physics step reads of every object each step (parent, stamps, layer, world
   // rotation) comes first, so that it shares one cache line.
@@ -125,13 +127,14 @@ class alignas(64) Object {
   bool destroyPending_ = false;
   // World values kept until a local value or the parent of this object or of one above
   // it changes. A stale object has only stale ones below it.
-  mutable bool worldStale_ = true, rotationStale_ = true, inverseStale_ = true;
+  mutable bool worldStale_ = true, rotationStale_ = true, inverseStale_ = true, inverseRotationStale_ = true;
   mutable Quat worldRotation_{1, 0, 0, 0};
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   mutable Mat4 world_{1.0f};
   mutable Mat4 inverseWorld_{1.0f};  // of world_, when not inverseStale_ (then world_ is not stale either)
+  mutable Quat inverseRotation_{1, 0, 0, 0};  // of worldRotation_, when not inverseRotationStale_
   std::string name_;
   std::string tag_ = "Untagged";
   std::vector<Object*> children_;

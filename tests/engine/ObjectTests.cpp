@@ -50,6 +50,32 @@ TEST(Objects, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
   expectNear(c->position(), Vec3(10, 0, 0) + 2.0f * (quatFromEuler({0, 90, 0}) * local));
 }
 
+// Children placed in world terms one after another share what they read of their parent;
+// a parent turned between two placements, or above it, is taken in by the next.
+TEST(Objects, ChildrenPlacedInWorldTermsFollowTheirParentsTurns) {
+  SceneTestContext t;
+  t.load(R"({ "objects": [ { "name": "Root", "children": [ { "name": "P", "position": [10, 0, 0],
+      "children": [ { "name": "A" }, { "name": "B" } ] } ] } ] })");
+  Object* root = t.scene().find("Root");
+  Object* p = t.scene().find("Root/P");
+  Object* a = t.scene().find("Root/P/A");
+  Object* b = t.scene().find("Root/P/B");
+  const Quat wanted = quatFromEuler({10, 20, 30});
+  auto expectWorld = [&](Object* o, const char* what) {
+    EXPECT_NEAR(std::abs(glm::dot(o->rotation(), wanted)), 1.0f, 1e-6f) << what;
+    expectNear(o->position(), {1, 2, 3});
+  };
+  for (const char* what : {"first", "after the parent turned", "after the root turned"}) {
+    a->setPose({1, 2, 3}, wanted);
+    b->setRotation(wanted);
+    b->setPosition({1, 2, 3});
+    expectWorld(a, what);
+    expectWorld(b, what);
+    if (what[0] == 'f') p->setLocalRotation(quatFromEuler({0, 90, 0}));
+    else root->setLocalRotation(quatFromEuler({45, 0, 0}));
+  }
+}
+
 TEST(Objects, LookUpsByNameTagPathAndNearestAncestor) {
   SceneTestContext t;
   t.load(R"({ "objects": [
