@@ -38,6 +38,7 @@ audio::AudioSource* AudioSource::voice() {
       voice_->setVolume(volume_.value);
       voice_->setPitch(pitch_.value);
       voice_->setLoop(loop);
+      loopGiven_ = loop;
       voice_->setDistances(minDistance_.value, std::max(maxDistance_.value, minDistance_.value));
       system->add(this);
     }
@@ -56,6 +57,8 @@ void AudioSource::Play() {
   if (audio::AudioSource* v = voice()) {
     v->setClip(clip.data());
     v->setLoop(loop);
+    clipGiven_ = clip.data().get();
+    loopGiven_ = loop;
     v->play();
   }
 }
@@ -91,17 +94,26 @@ void AudioSource::frameEnd() {
     else if (playOnAwake) Play();
   }
   if (!voice_) return;
-  if (voice_->clip() != clip.data()) voice_->setClip(clip.data());
-  if (voice_->loop() != loop) voice_->setLoop(loop);
+  if (clipGiven_ != clip.data().get()) {
+    voice_->setClip(clip.data());
+    clipGiven_ = clip.data().get();
+  }
+  if (loopGiven_ != loop) {
+    voice_->setLoop(loop);
+    loopGiven_ = loop;
+  }
   if (spatial) {
     // Placed again only when its object may have moved since.
     const uint64_t stamp = object().poseStamp();
-    if (!voice_->position() || stamp != placedAt_) {
+    if (!placed_ || stamp != placedAt_) {
       voice_->setPosition(AudioSystem::toDeviceSpace(object().position()));
       placedAt_ = stamp;
+      placed_ = true;
     }
+  } else if (placed_) {
+    voice_->setPosition(std::nullopt);
+    placed_ = false;
   }
-  else if (voice_->position()) voice_->setPosition(std::nullopt);
 }
 
 }  // namespace halvaro

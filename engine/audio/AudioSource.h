@@ -74,6 +74,10 @@ class AudioSource : public Component {
   bool attached_ = false;
   bool wasActive_ = false;
   uint64_t placedAt_ = 0;  // its object's pose stamp when the voice was placed
+  // What the voice was last given (its own clip, loop, a place), so that the checks of
+  // every frame read this component alone.
+  const audio::AudioClip* clipGiven_ = nullptr;
+  bool loopGiven_ = false, placed_ = false;
 };
 
 }  // namespace halvaro

@@ -234,6 +234,15 @@ TEST_F(SoundScene, ASpatialSourceIsHeardFromItsSideOfTheListener) {
   engine->scene()->find("Camera")->setLocalEulerAngles({0, 180, 0});  // turned round
   std::tie(left, right) = sides();
   EXPECT_GT(left, 2 * right);
+
+  // Not spatial, it plays at the listener; spatial again, from its place, which has not moved.
+  AudioSource& pump = *find<AudioSource>("Pump");
+  pump.spatial = false;
+  std::tie(left, right) = sides();
+  EXPECT_NEAR(left, right, 0.1 * right);
+  pump.spatial = true;
+  std::tie(left, right) = sides();
+  EXPECT_GT(left, 2 * right);
 }
 
 }  // namespace
