@@ -56,8 +56,8 @@ class DrawBatcher {
   // Batches of `items` in their order; with `merge`, items of equal state join the
   // batch of the first of them (for opaque draws, where order only helps early depth).
   void add(const std::vector<DrawItem>& items, bool merge, std::vector<DrawBatch>* out);
-  // A shadow caster: all of the mesh's triangles. Returns false when the mesh is too
-  // big to merge (the caller draws it by itself).
+  // A shadow caster: the mesh's triangles that may face the sun. Returns false when the
+  // mesh is too big to merge (the caller draws all of it by itself).
   bool addCaster(const GpuMesh& mesh, const glm::mat4& model);
   // Sends the casters' stream to the GPU; call after the last addCaster of the frame.
   void uploadCasters();
